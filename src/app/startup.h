@@ -1,0 +1,32 @@
+// The game's entry, start-up order and the menu-and-flight loop.
+#pragma once
+
+#include <SDL.h>
+
+extern SDL_Joystick* joystick; // the first joystick; opened, never read
+
+// The display size asked for on the command line: width and height when both are given,
+// 800 x 600 otherwise. `cur_res` follows the width when it is one of the known ones.
+struct DisplayRequest {
+    int width;
+    int height;
+    bool from_command_line;
+};
+DisplayRequest display_request(int argc, char** argv);
+
+// The display-size index of a width, or -1 for a width that has none.
+int res_index_for_width(int width);
+
+// The video flags: full screen, unless KORVESSA_WINDOWED=1 asks for a window.
+Uint32 video_flags();
+
+// Start-up, steps 1 to 14: settings, sound, SDL, display, pictures. Exits on a fatal failure.
+void start_up(int argc, char** argv);
+
+// Loads the flight's pictures and attaches the flight's sprites to them.
+void init_sprites();
+
+// The menu and flight loop; returns when `done` is set.
+void run_game();
+
+int SDL_main(int argc, char** argv);

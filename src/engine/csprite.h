@@ -1,0 +1,45 @@
+// Sprites: one on-screen object showing a frame set at a float position, animated by the clock.
+#pragma once
+
+#include "engine/cspritebase.h"
+
+#include <cstdint>
+
+class CSprite {
+  public:
+    int init(CSpriteBase* base, SDL_Surface* screen);
+    void draw();
+    void clearBG();
+    void updateBG();
+
+    void setFrame(int nr);
+    int getFrame();
+    void setSpeed(float nr);
+    float getSpeed();
+    void toggleAnim();
+    void startAnim();
+    void stopAnim();
+    void rewind();
+
+    void xadd(float nr);
+    void yadd(float nr);
+    void xset(float nr);
+    void yset(float nr);
+    void set(float xx, float yy);
+
+    float getx();
+    float gety();
+    int getw();
+    int geth();
+
+  private:
+    int mFrame;
+    float mX, mY, mOldX, mOldY;
+    int mAnimating;
+    int mDrawn;
+    float mSpeed;
+    int32_t mLastupdate;
+    CSpriteBase* mSpriteBase;
+    SDL_Surface* mBackreplacement;
+    SDL_Surface* mScreen;
+};

@@ -1,0 +1,4 @@
+#include "flight/hud_collision.h"
+
+hud_col HCol[100];
+int num_col = 0;

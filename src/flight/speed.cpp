@@ -1,0 +1,3 @@
+#include "flight/speed.h"
+
+int reg_move_up, reg_move_down, reg_move_left, reg_move_right;

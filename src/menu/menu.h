@@ -1,0 +1,19 @@
+// The title menu: new game, load game, options, quit, over its own starfield.
+#pragma once
+
+#include "engine/csprite.h"
+
+extern int menu_cur; // 0 new game, 1 load, 2 options, 3 quit
+extern int T_OR_O;   // 0 the title menu, 1 the options screen
+
+extern float tpx, tpy, ngx, ngy, lgx, lgy, opx, opy, qgx, qgy;
+extern CSpriteBase titleb, ngb, sngb, lgb, slgb, opb, sopb, qgb, sqgb;
+extern CSprite title, ng, sng, lg, slg, op, sop, qg, sqg;
+
+extern CSprite ns[15], fs[15];
+extern float nsx[15], nsy[15], fsx[15], fsy[15];
+extern int ns_spd[15], fs_spd[15];
+extern CSprite MShip[2];
+
+// Shows the title menu until the player starts a game (done = 0) or quits (done = 1).
+void Menu();

@@ -1,0 +1,27 @@
+// forge: writes Korvessa's data tree and settings files into a directory.
+//   forge OUTDIR [--contact-sheet FILE.png]
+#include "forge.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: forge OUTDIR [--contact-sheet FILE.png]\n");
+        return 2;
+    }
+    std::string root = argv[1];
+    std::string sheet;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) {
+            sheet = argv[++i];
+        }
+    }
+    bool ok = forge::write_settings(root) && forge::write_art(root) && forge::write_font(root) &&
+              forge::write_sounds(root) && forge::write_music(root);
+    if (ok && !sheet.empty()) {
+        ok = forge::write_contact_sheet(root, sheet);
+    }
+    return ok ? 0 : 1;
+}
