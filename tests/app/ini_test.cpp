@@ -1,0 +1,92 @@
+#include "app/game_state.h"
+#include "app/ini.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using test_support::RunResult;
+using test_support::TempDir;
+
+namespace {
+
+struct IniCase {
+    const char* name;
+    std::string text;
+    int frameskip, bushwhacker, hydra, sonica;
+};
+
+std::string label(size_t n) { return std::string(n, 'L'); }
+
+class OptionsFile : public ::testing::TestWithParam<IniCase> {};
+
+TEST_P(OptionsFile, ReadsTheFourValuesInOrder) {
+    const IniCase& c = GetParam();
+    TempDir dir;
+    dir.write("Options.ini", c.text);
+    get_ini();
+    EXPECT_EQ(frameskip, c.frameskip);
+    EXPECT_EQ(bushwhackerHoldFire, c.bushwhacker);
+    EXPECT_EQ(hydraHoldFire, c.hydra);
+    EXPECT_EQ(sonicaHoldFire, c.sonica);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OptionsFile,
+    ::testing::Values(
+        IniCase{"OneEntryPerLine",
+                "Frame delay 16\nBushwhacker hold fire 20\nHydra hold fire 45\nSonica hold fire "
+                "90\n",
+                16, 20, 45, 90},
+        IniCase{"OneTokenPerLine",
+                "Frame\ndelay\n16\nBushwhacker\nhold\nfire\n20\nHydra\nhold\nfire\n45\nSonica\n"
+                "hold\nfire\n90\n",
+                16, 20, 45, 90},
+        IniCase{"TabsAndBlanksMixed", "  a\tb \t -3\n\n x y z +7 x y z 0 x y z 2 trailing 99",
+                -3, 7, 0, 2},
+        IniCase{"OnlyTheFirstEntry", "frame delay 15\n", 15, 0, 0, 0},
+        IniCase{"ValueThatIsNoNumberStopsTheReading", "a b 5 c d e x f g h 9 i j k 1", 5, 0, 0,
+                0},
+        IniCase{"MissingLabelStopsTheReading", "a b 5 c d", 5, 0, 0, 0},
+        IniCase{"TrailingLettersStartTheNextLabel", "a b 12abc def ghi 7 x y z 8 x y z 9", 12, 7,
+                8, 9},
+        IniCase{"NinetyNineCharacterLabel", label(99) + " b 11 c d e 1 f g h 2 i j k 3", 11, 1, 2,
+                3},
+        IniCase{"ThousandCharacterLabelIsSkippedWhole",
+                label(1000) + " b 11 c d e 1 f g h 2 i j k 3", 11, 1, 2, 3},
+        IniCase{"EmptyFile", "", 0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<IniCase>& info) { return std::string(info.param.name); });
+
+TEST(OptionsFile, LongLabelKeepsItsFirstNinetyNineCharactersInTheScratchBuffer) {
+    TempDir dir;
+    dir.write("Options.ini", label(1000) + " b 11");
+    get_ini();
+    EXPECT_EQ(frameskip, 11);
+    EXPECT_EQ(std::string(tempchar), "b");
+}
+
+TEST(OptionsFile, FileNameIsFoundWhateverItsLetterCase) {
+    TempDir dir;
+    dir.write("options.INI", "a b 21");
+    get_ini();
+    EXPECT_EQ(frameskip, 21);
+}
+
+TEST(OptionsFile, MissingFileSaysSoWaitsForOneKeyAndExitsWithZero) {
+    TempDir dir(false);
+    RunResult r = test_support::run_game_binary(dir.path(), {}, "yz\n");
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.out, "Options.ini not found, aborting.\ny\n");
+    EXPECT_EQ(r.input_consumed, 1);
+    // It stopped before anything else of the start-up ran: no settings file was written.
+    EXPECT_FALSE(dir.exists("values.inf"));
+}
+
+TEST(OptionsFile, MissingFileWithNoInputAtAllStillExits) {
+    TempDir dir(false);
+    RunResult r = test_support::run_game_binary(dir.path(), {}, "");
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.out, "Options.ini not found, aborting.\n");
+}
+
+} // namespace
