@@ -16,7 +16,9 @@ struct IniCase {
     int frameskip, bushwhacker, hydra, sonica;
 };
 
-std::string label(size_t n) { return std::string(n, 'L'); }
+std::string label(size_t n) {
+    return std::string(n, 'L');
+}
 
 class OptionsFile : public ::testing::TestWithParam<IniCase> {};
 
@@ -42,14 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Frame\ndelay\n16\nBushwhacker\nhold\nfire\n20\nHydra\nhold\nfire\n45\nSonica\n"
                 "hold\nfire\n90\n",
                 16, 20, 45, 90},
-        IniCase{"TabsAndBlanksMixed", "  a\tb \t -3\n\n x y z +7 x y z 0 x y z 2 trailing 99",
-                -3, 7, 0, 2},
+        IniCase{"TabsAndBlanksMixed", "  a\tb \t -3\n\n x y z +7 x y z 0 x y z 2 trailing 99", -3,
+                7, 0, 2},
         IniCase{"OnlyTheFirstEntry", "frame delay 15\n", 15, 0, 0, 0},
-        IniCase{"ValueThatIsNoNumberStopsTheReading", "a b 5 c d e x f g h 9 i j k 1", 5, 0, 0,
-                0},
+        IniCase{"ValueThatIsNoNumberStopsTheReading", "a b 5 c d e x f g h 9 i j k 1", 5, 0, 0, 0},
         IniCase{"MissingLabelStopsTheReading", "a b 5 c d", 5, 0, 0, 0},
-        IniCase{"TrailingLettersStartTheNextLabel", "a b 12abc def ghi 7 x y z 8 x y z 9", 12, 7,
-                8, 9},
+        IniCase{"TrailingLettersStartTheNextLabel", "a b 12abc def ghi 7 x y z 8 x y z 9", 12, 7, 8,
+                9},
         IniCase{"NinetyNineCharacterLabel", label(99) + " b 11 c d e 1 f g h 2 i j k 3", 11, 1, 2,
                 3},
         IniCase{"ThousandCharacterLabelIsSkippedWhole",

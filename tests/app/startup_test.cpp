@@ -12,7 +12,8 @@ using test_support::TempDir;
 
 namespace {
 
-const char* kOptions = "Frame delay 0\nBushwhacker hold fire 1\nHydra hold fire 2\nSonica hold fire 3\n";
+const char* kOptions =
+    "Frame delay 0\nBushwhacker hold fire 1\nHydra hold fire 2\nSonica hold fire 3\n";
 
 struct CommandLineCase {
     const char* name;

@@ -30,10 +30,10 @@ class TempDir {
 // Runs the game binary as a child process in `cwd` with `args`, feeding `input` on its standard
 // input from a file, and reports what happened.
 struct RunResult {
-    int exit_status = -1;  // exit status, or -1 when it did not exit normally
-    int signal = 0;        // the signal that ended it, if any
-    std::string out;       // standard output
-    std::string err;       // standard error
+    int exit_status = -1;    // exit status, or -1 when it did not exit normally
+    int signal = 0;          // the signal that ended it, if any
+    std::string out;         // standard output
+    std::string err;         // standard error
     long input_consumed = 0; // bytes of standard input the child read
 };
 RunResult run_game_binary(const std::string& cwd, const std::vector<std::string>& args,

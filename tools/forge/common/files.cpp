@@ -50,7 +50,9 @@ bool write_text(const std::string& path, const std::string& text) {
     return write_file(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-void put_u8(std::vector<uint8_t>& out, uint32_t v) { out.push_back(static_cast<uint8_t>(v)); }
+void put_u8(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+}
 
 void put_u16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
