@@ -34,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"./Data/sound", "./data/sound"},
                       // A name that matches nothing is kept as written, inside the folder found.
                       PathCase{"Data/sound/new.wav", "data/sound/new.wav"},
-                      PathCase{"nothing/here.txt", "nothing/here.txt"}));
+                      PathCase{"nothing/here.txt", "nothing/here.txt"}),
+    [](const ::testing::TestParamInfo<PathCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 TEST(CaseInsensitivePaths, AnExactMatchWinsOverOneThatDiffersInCase) {
     TempDir dir;
