@@ -71,6 +71,10 @@ std::string long_text(size_t n, char c) {
     return std::string(n, c);
 }
 
+void PrintTo(const InfoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const InfoCase kInfoCases[] = {
     {"CommentAndBlankLinesDoNotCount",
      "FILES: 3\n#name pause r g b\n\na.bmp 10 -1 0 0\nb.bmp 20\nc.bmp 30 0 0 255\n",

@@ -74,6 +74,10 @@ struct TimingCase {
     bool advances;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const TimingCase kTimingCases[] = {
     {"ExactlyAtDueTimeWaits", 100, 2.0f, 5000, 5200, false},
     {"OneMillisecondAfterDueTimeMoves", 100, 2.0f, 5000, 5201, true},
@@ -126,6 +130,10 @@ struct PositionCase {
     float x, y;
     int left, top;
 };
+
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const PositionCase kPositionCases[] = {
     {"NegativeFractionTruncatesTowardZero", -0.7f, 3.9f, 0, 3},
@@ -244,6 +252,10 @@ struct BrokenSetCase {
     std::vector<Rgb> drawn; // what each of successive due draws shows at (0, 0)
     int w, h;
 };
+
+void PrintTo(const BrokenSetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const BrokenSetCase kBrokenSets[] = {
     {"UnbuiltSet", nullptr, {kBlack, kBlack, kBlack}, 0, 0},
