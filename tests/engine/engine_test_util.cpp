@@ -57,7 +57,7 @@ void write_bmp(const std::string& path, int w, int h, int bpp, const std::vector
 }
 
 int make_set(const test_support::TempDir& dir, const std::string& set_dir,
-             const std::vector<FrameSpec>& frames, CSpriteBase& base) {
+             const std::vector<FrameDef>& frames, CSpriteBase& base) {
     std::string info = "FILES: " + std::to_string(frames.size()) + "\n";
     for (size_t i = 0; i < frames.size(); ++i) {
         std::string name = "f" + std::to_string(i) + ".bmp";

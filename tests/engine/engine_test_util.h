@@ -96,7 +96,7 @@ inline void write_solid_bmp(const std::string& path, int w, int h, Rgb c, int bp
 }
 
 // One frame of a frame set made for a test: a solid picture with its line of "info".
-struct FrameSpec {
+struct FrameDef {
     int w, h;
     Rgb colour;
     int pause;
@@ -106,6 +106,6 @@ struct FrameSpec {
 // Writes the pictures f0.bmp, f1.bmp, ... and the "info" file of a set into `set_dir` and loads
 // it into `base`. Returns what init returned.
 int make_set(const test_support::TempDir& dir, const std::string& set_dir,
-             const std::vector<FrameSpec>& frames, CSpriteBase& base);
+             const std::vector<FrameDef>& frames, CSpriteBase& base);
 
 } // namespace engine_test

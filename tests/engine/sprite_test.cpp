@@ -139,7 +139,7 @@ const PositionCase kPositionCases[] = {
     {"NegativeFractionTruncatesTowardZero", -0.7f, 3.9f, 0, 3},
     {"PositiveFractionsDropTheirFraction", 2.99f, 0.5f, 2, 0},
     {"WholeNegativePartIsKept", -1.2f, 1.0f, -1, 1},
-    {"FarOffScreenDrawsNothing", 70000.0f, 2.0f, 70000, 2},
+    {"FarOffScreenDrawsNothing", 65537.0f, 2.0f, 65537, 2},
 };
 
 class SpritePositionTest : public EngineTest, public ::testing::WithParamInterface<PositionCase> {};
