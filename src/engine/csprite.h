@@ -5,6 +5,13 @@
 
 #include <cstdint>
 
+// The millisecond clock that drives every sprite's animation.
+using SpriteClock = uint32_t (*)();
+
+// Replaces the clock (SDL_GetTicks) so that tests can step animation time without waiting;
+// null puts SDL_GetTicks back.
+void set_sprite_clock_for_tests(SpriteClock clock);
+
 class CSprite {
   public:
     int init(CSpriteBase* base, SDL_Surface* screen);

@@ -8,10 +8,18 @@ struct CSpriteFrame {
     int pause;          // milliseconds on show, scaled by the sprite's speed factor
 };
 
+// The most frames one set may hold. A header that asks for more is damaged or hostile; the set
+// keeps this many slots so that a typo cannot make start-up allocate gigabytes.
+constexpr int kMaxSpriteFrames = 4096;
+
 class CSpriteBase {
   public:
     // Loads the frame set from `dir` (no trailing '/'). 0 on success, -1 on failure.
     int init(const char* dir);
+
+    // The picture of frame `nr`, or null when the set is unbuilt, `nr` is out of range or that
+    // frame never got a picture (fewer lines than declared, a picture that failed to load).
+    SDL_Surface* frame_image(int nr) const;
 
     CSpriteFrame* mAnim;
     int mBuilt;

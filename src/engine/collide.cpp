@@ -1,0 +1,74 @@
+#include "engine/collide.h"
+
+#include "app/game_state.h"
+#include "platform/paths.h"
+
+int Sprite_Collide(CSprite& s1, CSprite& s2) {
+    // A sprite without a first frame (its pictures never loaded) has no box and hits nothing.
+    if (s1.getw() <= 0 || s1.geth() <= 0 || s2.getw() <= 0 || s2.geth() <= 0) {
+        return 0;
+    }
+    float s1_x1 = s1.getx();
+    float s1_x2 = s1.getx() + s1.getw();
+    float s1_y1 = s1.gety();
+    float s1_y2 = s1.gety() + s1.geth();
+    float s2_x1 = s2.getx();
+    float s2_x2 = s2.getx() + s2.getw();
+    float s2_y1 = s2.gety();
+    float s2_y2 = s2.gety() + s2.geth();
+
+    // Strict comparisons: boxes that only touch do not collide.
+    bool left_in = s2_x1 < s1_x1 && s1_x1 < s2_x2;
+    bool right_in = s2_x1 < s1_x2 && s1_x2 < s2_x2;
+    bool top_in = s2_y1 < s1_y1 && s1_y1 < s2_y2;
+    bool bottom_in = s2_y1 < s1_y2 && s1_y2 < s2_y2;
+    return ((left_in || right_in) && (top_in || bottom_in)) ? 1 : 0;
+}
+
+void fontDrawIMG(SDL_Surface* screen, SDL_Surface* img, int x, int y, int w, int h, int x2,
+                 int y2) {
+    if (!screen || !img) {
+        return;
+    }
+    SDL_Rect dest;
+    dest.x = static_cast<Sint16>(x);
+    dest.y = static_cast<Sint16>(y);
+    dest.w = 0;
+    dest.h = 0;
+    SDL_Rect src;
+    src.x = static_cast<Sint16>(x2);
+    src.y = static_cast<Sint16>(y2);
+    src.w = static_cast<Uint16>(w);
+    src.h = static_cast<Uint16>(h);
+    SDL_UpperBlit(img, &src, screen, &dest);
+}
+
+void DrawIMG(SDL_Surface* img, int x, int y) {
+    if (!screen || !img) {
+        return;
+    }
+    SDL_Rect dest;
+    dest.x = static_cast<Sint16>(x);
+    dest.y = static_cast<Sint16>(y);
+    dest.w = 0;
+    dest.h = 0;
+    SDL_UpperBlit(img, nullptr, screen, &dest);
+}
+
+void DrawIMG(SDL_Surface* img, int x, int y, int w, int h, int x2, int y2) {
+    fontDrawIMG(screen, img, x, y, w, h, x2, y2);
+}
+
+SDL_Surface* ImageLoad(const char* file) {
+    SDL_RWops* rw = open_rw(file, "rb");
+    if (!rw) {
+        return nullptr;
+    }
+    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+    if (!loaded) {
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    return converted;
+}

@@ -1,0 +1,119 @@
+#include "engine/cspritebase.h"
+
+#include "platform/paths.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+// One read of the "info" file takes at most this many characters of a line, plus the NUL.
+constexpr int kLineSize = 255;
+
+// Reads one line into `buf` (at most kLineSize - 1 characters). Whatever of an over-long line does
+// not fit is thrown away, so its tail is never mistaken for a line of its own. False at the end.
+bool read_line(FILE* f, char (&buf)[kLineSize]) {
+    if (!std::fgets(buf, kLineSize, f)) {
+        return false;
+    }
+    if (std::strchr(buf, '\n') == nullptr) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF && c != '\n') {
+        }
+    }
+    return true;
+}
+
+// Comment lines ('#') and blank lines, whether they end in LF or CR LF, are not frames.
+bool is_skipped(const char* line) {
+    return line[0] == '#' || line[0] == '\r' || line[0] == '\n' || line[0] == '\0';
+}
+
+// Loads one picture and gives it the frame's colour key (none when r is negative). Null on failure.
+SDL_Surface* load_frame_picture(const std::string& path, int r, int g, int b) {
+    SDL_RWops* rw = open_rw(path.c_str(), "rb");
+    if (!rw) {
+        return nullptr;
+    }
+    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+    if (!loaded) {
+        return nullptr;
+    }
+    if (r >= 0) {
+        // The key is mapped in the picture's own format (a palette index for 8-bit pictures), so
+        // the conversion below carries it over into the display format.
+        Uint32 key = SDL_MapRGB(loaded->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                                static_cast<Uint8>(b));
+        SDL_SetColorKey(loaded, SDL_SRCCOLORKEY, key);
+    }
+    // Converted once here so that drawing is a plain blit.
+    SDL_Surface* converted = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+} // namespace
+
+int CSpriteBase::init(const char* dir) {
+    // The numbers carry over from one frame line to the next, so they live for the whole file.
+    int pause = 0, r = 0, g = 0, b = 0;
+    std::string base = dir ? dir : "";
+    std::string info_path = base + "/info";
+
+    FILE* f = open_file(info_path.c_str(), "r");
+    if (!f) {
+        std::printf("ERROR opening file %s\n\n", info_path.c_str());
+        return -1;
+    }
+
+    char line[kLineSize];
+    if (read_line(f, line)) {
+        std::sscanf(line, "FILES: %d", &mNumframes);
+    }
+    // A negative count is an empty set, and a count beyond any real animation is cut down, so
+    // that every slot below mNumframes exists and starts out without a picture.
+    if (mNumframes < 0) {
+        mNumframes = 0;
+    }
+    if (mNumframes > kMaxSpriteFrames) {
+        mNumframes = kMaxSpriteFrames;
+    }
+    mAnim = new CSpriteFrame[mNumframes > 0 ? mNumframes : 1]();
+    mBuilt = 1;
+
+    // Kept across lines: a line holding no word at all reuses the picture of the line before.
+    char name[kLineSize] = "";
+    int loaded = 0;
+    while (loaded < mNumframes && read_line(f, line)) {
+        if (is_skipped(line)) {
+            continue;
+        }
+        std::sscanf(line, "%254s %d %d %d %d", name, &pause, &r, &g, &b);
+
+        SDL_Surface* image = load_frame_picture(base + "/" + name, r, g, b);
+        if (!image) {
+            std::fclose(f);
+            return -1;
+        }
+        mAnim[loaded].image = image;
+        mAnim[loaded].pause = pause;
+        if (mW == 0) {
+            mW = image->w;
+        }
+        if (mH == 0) {
+            mH = image->h;
+        }
+        ++loaded;
+    }
+    std::fclose(f);
+    return 0;
+}
+
+SDL_Surface* CSpriteBase::frame_image(int nr) const {
+    if (!mBuilt || !mAnim || nr < 0 || nr >= mNumframes) {
+        return nullptr;
+    }
+    return mAnim[nr].image;
+}
