@@ -4,6 +4,9 @@
 #include "app/game_state.h"
 #include "app/ini.h"
 #include "flight/frame.h"
+#include "flight/hud.h"
+#include "flight/star.h"
+#include "flight/weapons.h"
 #include "menu/menu.h"
 
 #include <cstdio>
@@ -73,9 +76,72 @@ void start_up(int argc, char** argv) {
             cur_res = res;
         }
     }
+
+    init_sprites();
 }
 
-void init_sprites() {}
+namespace {
+
+// Loads one frame set and attaches a sprite to it and to the display.
+void load_set(CSpriteBase& base, const char* dir) {
+    base.init(dir);
+}
+
+void attach(CSprite& sprite, CSpriteBase& base, float speed) {
+    sprite.init(&base, screen);
+    sprite.setSpeed(speed);
+}
+
+} // namespace
+
+void init_sprites() {
+    load_set(playerbase, "data/pics/player/str");
+    attach(player, playerbase, 1);
+    player.set(x, y);
+    load_set(playertlbase, "data/pics/player/tl");
+    attach(playertl, playertlbase, 1);
+    load_set(playertrbase, "data/pics/player/tr");
+    attach(playertr, playertrbase, 1);
+    load_set(damagedbase, "data/pics/dmg");
+    attach(damaged, damagedbase, 1);
+    load_set(cannonbase, "data/pics/bullets/cannon");
+    load_set(hydrabase, "data/pics/bullets/hydra");
+    hydra[0].init(&hydrabase, screen);
+    load_set(hud_HYDRAbase, "data/pics/hud/weaps/hydra");
+    load_set(hud_ACbase, "data/pics/hud/weaps/autocannon");
+    hud_AC.init(&hud_ACbase, screen);
+    hud_HYDRA.init(&hud_HYDRAbase, screen);
+    load_set(hud_BUSHWHACKERbase, "data/pics/hud/weaps/Bushwhacker");
+    hud_BUSHWHACKER.init(&hud_BUSHWHACKERbase, screen);
+    load_set(hud_SONICAbase, "data/pics/hud/weaps/Sonica");
+    hud_SONICA.init(&hud_SONICAbase, screen);
+    load_set(sonicabase, "data/pics/bullets/sonica");
+    load_set(bushwhackerbase, "data/pics/bullets/bushwhacker");
+    sonica.init(&sonicabase, screen);
+    load_set(fstarbase, "data/pics/stars/far");
+    load_set(cstarbase, "data/pics/stars/close");
+    load_set(hud_FRAMEbase, "data/pics/hud/framework");
+    attach(hud_FRAME, hud_FRAMEbase, 1);
+
+    font = initFont("data/font");
+
+    for (int i = 0; i < 30; ++i) {
+        attach(cannon[i], cannonbase, 1);
+        cdraw[i] = 0;
+    }
+    for (int i = 0; i < 3; ++i) {
+        attach(bushwhacker[i], bushwhackerbase, 1);
+        bdraw[i] = 0;
+    }
+    for (int i = 0; i < 15; ++i) {
+        attach(fstar[i], fstarbase, 1);
+        fstar[i].set(static_cast<float>(farstar[i].x), static_cast<float>(farstar[i].y));
+        attach(cstar[i], cstarbase, 1);
+        cstar[i].set(static_cast<float>(closestar[i].x), static_cast<float>(closestar[i].y));
+        fs[i].init(&fstarbase, screen);
+        ns[i].init(&cstarbase, screen);
+    }
+}
 
 void run_game() {
     while (done == 0) {
