@@ -149,6 +149,15 @@ int Mixer::play(int channel, const FSOUND_SAMPLE* sample) {
     return channel;
 }
 
+void Mixer::forget(const FSOUND_SAMPLE* sample) {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (Voice& v : voices_) {
+        if (v.sample == sample) {
+            v.sample = nullptr;
+        }
+    }
+}
+
 bool Mixer::set_volume(int channel, int volume) {
     std::lock_guard<std::mutex> guard(lock_);
     volume = clamp_volume(volume, kFullVolume);

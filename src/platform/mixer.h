@@ -72,6 +72,8 @@ class Mixer {
     // 0..255 (clamped) for one channel or FSOUND_ALL; applies at once to a sound that is playing
     // and to every sound played on the channel later.
     bool set_volume(int channel, int volume);
+    // Silences every channel playing `sample`, before it is released.
+    void forget(const FSOUND_SAMPLE* sample);
     int volume(int channel) const;
     bool is_playing(int channel) const;
     int active_voices() const;

@@ -155,6 +155,14 @@ FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned mode, in
     return sample.release();
 }
 
+void FSOUND_Sample_Free(FSOUND_SAMPLE* sample) {
+    if (!sample) {
+        return;
+    }
+    the_mixer().forget(sample);
+    delete sample;
+}
+
 int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample) {
     return the_mixer().play(channel, sample);
 }
@@ -180,6 +188,14 @@ FMUSIC_MODULE* FMUSIC_LoadSong(const char* name) {
         return nullptr;
     }
     return make_module(bytes.data(), bytes.size()).release();
+}
+
+void FMUSIC_FreeSong(FMUSIC_MODULE* mod) {
+    if (!mod) {
+        return;
+    }
+    the_mixer().stop_song(mod);
+    delete mod;
 }
 
 bool FMUSIC_PlaySong(FMUSIC_MODULE* mod) {

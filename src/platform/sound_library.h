@@ -31,6 +31,10 @@ void FSOUND_Close();
 // unreadable. `index` and `length` are accepted and ignored; every sample plays once.
 FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned mode, int length);
 
+// Releases a sample, silencing any channel that plays it. The game keeps its samples for the
+// whole run; tools and tests give theirs back.
+void FSOUND_Sample_Free(FSOUND_SAMPLE* sample);
+
 // Starts `sample` on `channel` (FSOUND_FREE: the lowest free one; with every channel busy, the
 // one whose sound started longest ago is taken over). Returns the channel, or -1.
 int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample);
@@ -48,6 +52,8 @@ bool FSOUND_IsPlaying(int channel);
 // Loads an XM, MOD or IT module. Null when the file is missing or unreadable. A loaded song is
 // stopped, at master volume 240 and full stereo separation.
 FMUSIC_MODULE* FMUSIC_LoadSong(const char* name);
+// Stops and releases a song.
+void FMUSIC_FreeSong(FMUSIC_MODULE* mod);
 // Starts the song from its beginning; it repeats for ever until stopped.
 bool FMUSIC_PlaySong(FMUSIC_MODULE* mod);
 bool FMUSIC_StopSong(FMUSIC_MODULE* mod);

@@ -164,6 +164,17 @@ TEST(Mixer, AFreedChannelIsTakenBeforeAnyIsTakenOver) {
     EXPECT_EQ(mixer.play(FSOUND_FREE, &long_sound), 1);
 }
 
+TEST(Mixer, ASampleForgottenStopsOnEveryChannel) {
+    Mixer mixer(kRate, 8);
+    FSOUND_SAMPLE a = constant_sample(1000, 0.25f), b = constant_sample(1000, 0.125f);
+    mixer.play(FSOUND_FREE, &a);
+    mixer.play(FSOUND_FREE, &b);
+    mixer.play(FSOUND_FREE, &a);
+    mixer.forget(&a);
+    EXPECT_EQ(mixer.active_voices(), 1);
+    EXPECT_EQ(render(mixer, 10)[0], 4096);
+}
+
 TEST(Mixer, NullsAndChannelsThatDoNotExistAreRefused) {
     Mixer mixer(kRate, 64);
     FSOUND_SAMPLE s = constant_sample(10, 0.5f);
@@ -215,7 +226,8 @@ TEST_P(MixerWav, LastsAsLongAtTheMixRateWithTheSameLevel) {
         }
     }
     EXPECT_NEAR(sounding, static_cast<double>(frames) * kRate / c.rate, 1.0);
-    delete s;
+    mixer.forget(s); // it outlives nothing that still plays it
+    FSOUND_Sample_Free(s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MixerWav,
