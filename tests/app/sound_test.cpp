@@ -106,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "using FMOD 3.63\nx\n",
                                   1},
                       VersionCase{3.63f, 42, "", 0}, VersionCase{3.74f, 42, "", 0},
-                      VersionCase{FSOUND_GetVersion(), 42, "", 0}));
+                      VersionCase{FSOUND_GetVersion(), 42, "", 0}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) {
+        return "version_" + std::to_string(static_cast<int>(info.param.version * 100.0f + 0.5f)) +
+               (info.index == 3 ? "_ours" : "");
+    });
 
 TEST_F(SoundModel, StartUpLoadsEverySampleAndSongAndSetsNothingPlaying) {
     test_support::TempDir dir;

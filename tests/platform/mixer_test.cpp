@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -114,7 +115,12 @@ TEST_P(MixerVolume, ScalesEverySoundPlayedAfterIt) {
 INSTANTIATE_TEST_SUITE_P(Levels, MixerVolume,
                          ::testing::Values(VolumeCase{255, 255, 16384}, VolumeCase{128, 128, 8224},
                                            VolumeCase{0, 0, 0}, VolumeCase{300, 255, 16384},
-                                           VolumeCase{-5, 0, 0}));
+                                           VolumeCase{-5, 0, 0}),
+                         [](const ::testing::TestParamInfo<VolumeCase>& info) {
+                             const int v = info.param.volume;
+                             return "volume_" +
+                                    (v < 0 ? "minus" + std::to_string(-v) : std::to_string(v));
+                         });
 
 TEST(Mixer, AVolumeChangeReachesASoundAlreadyPlayingAndStaysWithTheChannel) {
     Mixer mixer(kRate, 4);
@@ -235,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, MixerWav,
                                            WavCase{22050, 1, 16, {-12000}, {-12000, -12000}},
                                            WavCase{48000, 1, 16, {4000}, {4000, 4000}},
                                            WavCase{11025, 1, 8, {192}, {16384, 16384}},
-                                           WavCase{32000, 2, 8, {64, 160}, {-16384, 8192}}));
+                                           WavCase{32000, 2, 8, {64, 160}, {-16384, 8192}}),
+                         [](const ::testing::TestParamInfo<WavCase>& info) {
+                             return std::to_string(info.param.rate) + "Hz_" +
+                                    (info.param.channels == 2 ? "stereo_" : "mono_") +
+                                    std::to_string(info.param.bits) + "bit";
+                         });
 
 TEST(Mixer, UnreadableSamplesGiveNoHandleAndNoMessage) {
     test_support::TempDir dir;
