@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -74,6 +75,15 @@ bool read_whole_file(const char* name, std::vector<unsigned char>& bytes) {
     return ok;
 }
 
+// The audio thread must be gone before the libraries it runs in are torn down at exit. The game
+// closes SDL at exit only once its display is up, and exits on its own start-up errors earlier.
+void close_device_at_exit() {
+    if (device_open && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        SDL_CloseAudio();
+    }
+    device_open = false;
+}
+
 void report_no_sound() {
     std::printf("No sound: no audio output could be opened (%s), playing silently.\n",
                 SDL_GetError());
@@ -117,6 +127,8 @@ bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags) {
         return true;
     }
     device_open = true;
+    static const bool registered = std::atexit(close_device_at_exit) == 0;
+    (void)registered;
     SDL_PauseAudio(0);
     return true;
 }

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr Uint32 kGameSdlFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
@@ -185,4 +188,35 @@ TEST_F(SoundLibrary, SongsLoadFromFilesWhateverTheCaseOfTheirPath) {
     EXPECT_TRUE(FMUSIC_PlaySong(song));
     FMUSIC_FreeSong(song); // playing or not
     FSOUND_Close();
+}
+
+// The game exits on its own start-up errors before SDL is told to close at exit; the music
+// must not still be playing into libraries that are being torn down. (Under the sanitizers a
+// fault here shows as a report on standard error, even when the exit status wins the race.)
+TEST_F(SoundLibrary, TheProcessEndsCleanlyWhileMusicPlays) {
+    test_support::TempDir dir;
+    dir.write("data/music/Menu.it", tiny_mod::make_busy_mod(32, 1));
+    const std::string err_path = dir.path() + "/stderr";
+    for (int run = 0; run < 8; ++run) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::freopen(err_path.c_str(), "w", stderr);
+            FSOUND_Init(32000, 64, 0);
+            if (run % 2 == 1) { // past the game's SDL start-up, which closes SDL at exit
+                SDL_Init(kGameSdlFlags);
+                std::atexit(SDL_Quit);
+            }
+            FMUSIC_PlaySong(FMUSIC_LoadSong("data/music/Menu.it"));
+            SDL_Delay(20);
+            std::exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status))
+            << "run " << run << " ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+        EXPECT_EQ(dir.read("stderr"), "") << "run " << run;
+    }
 }
