@@ -2,9 +2,13 @@
 // iteration. "realtime" is seconds of sound mixed per second of one core.
 #include "platform/mixer.h"
 
+#include "../tests/platform/tiny_mod.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,8 +55,31 @@ void BM_MixVoices(benchmark::State& state) {
                            benchmark::Counter::kIsRate);
 }
 
+// The busiest the game gets: every channel sounding over a song of 16 tracker channels.
+void BM_MixVoicesOverSong(benchmark::State& state) {
+    const FSOUND_SAMPLE samples[] = {tone(22050, 1), tone(44100, 2), tone(kRate, 1),
+                                     tone(11025, 1)};
+    const std::string tune = tiny_mod::make_busy_mod(16, 2);
+    std::unique_ptr<FMUSIC_MODULE> song = make_module(tune.data(), tune.size());
+    Mixer mixer(kRate, 64);
+    std::vector<int16_t> out(kCallbackFrames * 2);
+    mixer.play_song(song.get());
+    for (auto _ : state) {
+        for (int v = mixer.active_voices(); v < 64; ++v) {
+            mixer.play(FSOUND_FREE, &samples[v % 4]);
+        }
+        mixer.render(out.data(), kCallbackFrames);
+        benchmark::DoNotOptimize(out.data());
+    }
+    mixer.stop_song(song.get());
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCallbackFrames / kRate,
+                           benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 BENCHMARK(BM_MixVoices)->Arg(1)->Arg(16)->Arg(64);
+BENCHMARK(BM_MixVoicesOverSong);
 
 BENCHMARK_MAIN();
