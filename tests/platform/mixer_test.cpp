@@ -308,7 +308,7 @@ TEST(MixerSong, PanSeparationZeroCentresEveryChannel) {
     std::vector<int16_t> centred = render(mixer, 8000);
     EXPECT_GT(rms(centred), 300.0);
     for (size_t f = 0; f < centred.size() / 2; ++f) {
-        ASSERT_NEAR(centred[2 * f], centred[2 * f + 1], 1) << "frame " << f;
+        ASSERT_EQ(centred[2 * f], centred[2 * f + 1]) << "frame " << f;
     }
 }
 
@@ -350,7 +350,7 @@ TEST(MixerSong, StopStopsAndPlayStartsAgainFromTheBeginning) {
     ASSERT_TRUE(mixer.play_song(song.get()));
     std::vector<int16_t> again = render(mixer, 6000);
     for (size_t i = 0; i < first.size(); ++i) {
-        ASSERT_NEAR(again[i], first[i], 1) << "value " << i;
+        ASSERT_EQ(again[i], first[i]) << "value " << i;
     }
 }
 
