@@ -84,10 +84,12 @@ void close_device_at_exit() {
     device_open = false;
 }
 
+// A notice, not one of the game's start-up messages: it goes to standard error so that the
+// game's own output stays what it always is.
 void report_no_sound() {
-    std::printf("No sound: no audio output could be opened (%s), playing silently.\n",
-                SDL_GetError());
-    std::fflush(stdout);
+    std::fprintf(stderr, "No sound: no audio output could be opened (%s), playing silently.\n",
+                 SDL_GetError());
+    std::fflush(stderr);
 }
 
 } // namespace

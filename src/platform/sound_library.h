@@ -18,9 +18,9 @@ float FSOUND_GetVersion();
 // Opens the sound output at `mixrate` Hz with `maxchannels` channels. True when ready.
 //
 // SDL's audio subsystem is started here, before the game's own SDL_Init. A machine on which no
-// audio output can be opened still gets a working library: it prints one line saying so and runs
-// silently. False only for a fault of the library itself (a mix rate or channel count it cannot
-// work with).
+// audio output can be opened still gets a working library: it prints one line saying so (on
+// standard error) and runs silently. False only for a fault of the library itself (a mix rate or
+// channel count it cannot work with).
 bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags);
 
 // Closes the sound output and forgets every channel and playing song. Loaded samples and songs

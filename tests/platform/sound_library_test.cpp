@@ -71,8 +71,10 @@ TEST_F(SoundLibrary, WithoutAnyAudioOutputSaysSoOnceAndRunsSilently) {
     test_support::TempDir dir;
     dir.write("data/sound/blip.wav", wav_file::constant_wav(32000, 1, 16, 800, {10000}));
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const bool ready = FSOUND_Init(32000, 64, 0);
-    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the game's output is its own";
     EXPECT_TRUE(ready);
     EXPECT_EQ(said.rfind("No sound", 0), 0u) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
