@@ -136,10 +136,7 @@ bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags) {
 }
 
 void FSOUND_Close() {
-    if (device_open) {
-        SDL_CloseAudio();
-        device_open = false;
-    }
+    close_device_at_exit(); // the same closing, whoever calls it
     the_mixer().stop_all();
 }
 
