@@ -77,7 +77,7 @@ bool read_whole_file(const char* name, std::vector<unsigned char>& bytes) {
 
 // The audio thread must be gone before the libraries it runs in are torn down at exit. The game
 // closes SDL at exit only once its display is up, and exits on its own start-up errors earlier.
-void close_device_at_exit() {
+void close_device() {
     if (device_open && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
         SDL_CloseAudio();
     }
@@ -129,14 +129,14 @@ bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags) {
         return true;
     }
     device_open = true;
-    static const bool registered = std::atexit(close_device_at_exit) == 0;
+    static const bool registered = std::atexit(close_device) == 0;
     (void)registered;
     SDL_PauseAudio(0);
     return true;
 }
 
 void FSOUND_Close() {
-    close_device_at_exit(); // the same closing, whoever calls it
+    close_device();
     the_mixer().stop_all();
 }
 
