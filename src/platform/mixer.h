@@ -1,0 +1,117 @@
+// The software mixer behind the sound library: sample voices and tracker songs summed into
+// 16-bit stereo frames. It knows nothing of SDL; the library feeds its output to the sound
+// device from the audio callback, and tests and benchmarks call `render` directly.
+#pragma once
+
+#include "platform/sound_library.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct openmpt_module;
+
+// A decoded sample: frames of float amplitudes in -1..1 at the file's own rate, interleaved when
+// stereo. Immutable once loaded, so the audio thread may read it without a lock.
+struct FSOUND_SAMPLE {
+    int rate = 0;
+    int channels = 0; // 1 or 2
+    size_t frames = 0;
+    std::vector<float> data; // frames * channels values
+};
+
+// A loaded tracker song and the settings the game gives it. The fields are read by the audio
+// thread and therefore only changed through a Mixer (under its lock).
+struct FMUSIC_MODULE {
+    explicit FMUSIC_MODULE(openmpt_module* m) : mod(m) {}
+    ~FMUSIC_MODULE();
+    FMUSIC_MODULE(const FMUSIC_MODULE&) = delete;
+    FMUSIC_MODULE& operator=(const FMUSIC_MODULE&) = delete;
+
+    openmpt_module* mod = nullptr;
+    bool playing = false;
+    int volume = 240;            // 0..240
+    float pan_separation = 1.0f; // 0..1
+};
+
+// The PCM layouts a WAV file can come in.
+enum class PcmEncoding { U8, S8, S16LE, S16BE };
+
+// Converts raw PCM to a sample. Channels beyond the second are dropped and an incomplete last
+// frame is ignored. Null for a rate or channel count of zero or less.
+std::unique_ptr<FSOUND_SAMPLE> make_sample(const void* pcm, size_t bytes, PcmEncoding encoding,
+                                           int channels, int rate);
+
+// Reads an XM, MOD, IT (or any other format libopenmpt knows) from memory. The song is set to
+// repeat for ever and starts stopped. Null when the data is not a module; nothing is printed.
+std::unique_ptr<FMUSIC_MODULE> make_module(const void* data, size_t size);
+
+class Mixer {
+  public:
+    static constexpr int kMaxChannels = 1024;
+    static constexpr int kFullVolume = 255;
+    static constexpr int kFullSongVolume = 240;
+
+    Mixer(int rate = 32000, int channels = 64);
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // Changes the mix rate and the number of channels. Every sound and song stops, and every
+    // channel returns to full volume.
+    void configure(int rate, int channels);
+    int rate() const;
+    int channels() const;
+
+    // Starts `sample` from its first frame on `channel`, or with FSOUND_FREE on the lowest free
+    // channel; when all are busy the sound that started longest ago gives up its channel, so
+    // that the newest shot is always heard. Returns the channel, or -1 for a null sample or a
+    // channel that does not exist.
+    int play(int channel, const FSOUND_SAMPLE* sample);
+    // 0..255 (clamped) for one channel or FSOUND_ALL; applies at once to a sound that is playing
+    // and to every sound played on the channel later.
+    bool set_volume(int channel, int volume);
+    // Silences every channel playing `sample`, before it is released.
+    void forget(const FSOUND_SAMPLE* sample);
+    int volume(int channel) const;
+    bool is_playing(int channel) const;
+    int active_voices() const;
+
+    bool play_song(FMUSIC_MODULE* song);
+    bool stop_song(FMUSIC_MODULE* song);
+    bool set_song_volume(FMUSIC_MODULE* song, int volume);
+    bool set_pan_separation(FMUSIC_MODULE* song, float separation);
+    bool song_playing(const FMUSIC_MODULE* song) const;
+    int song_volume(const FMUSIC_MODULE* song) const;
+    float pan_separation(const FMUSIC_MODULE* song) const;
+
+    // Silences every channel and stops every song.
+    void stop_all();
+
+    // Mixes the next `frames` stereo frames (interleaved left, right) into `out`.
+    void render(int16_t* out, size_t frames);
+
+  private:
+    static constexpr size_t kChunk = 1024;
+
+    struct Voice {
+        const FSOUND_SAMPLE* sample = nullptr; // null while the channel is free
+        uint64_t position = 0;                 // 32.32 fixed-point frame position
+        uint64_t step = 0;                     // source frames per output frame, 32.32
+        uint64_t started = 0;                  // order of starting, to find the oldest
+        int volume = kFullVolume;
+    };
+
+    void mix_voices(float* acc, size_t frames);
+    void mix_songs(float* acc, size_t frames);
+    void stop_song_locked(FMUSIC_MODULE* song);
+
+    mutable std::mutex lock_;
+    int rate_;
+    std::vector<Voice> voices_;
+    uint64_t next_start_ = 0;
+    std::vector<FMUSIC_MODULE*> songs_; // the songs that are playing
+    float acc_[kChunk * 2];
+    float song_buffer_[kChunk * 2];
+};

@@ -1,0 +1,238 @@
+#include "platform/sound_library.h"
+
+#include "platform/mixer.h"
+#include "platform/paths.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// 512 frames at 32 kHz is 16 ms: a shot is heard within a frame or two of the key press.
+constexpr Uint16 kDeviceFrames = 512;
+// Nothing the game loads comes near this; it only keeps a stray huge file from eating memory.
+constexpr long kMaxSongBytes = 64L * 1024 * 1024;
+
+// The one mixer, standing from the first call on, so that a call made before FSOUND_Init (or
+// on a machine without sound) meets a working object. It is never destroyed: the audio thread
+// may still be calling into it while the process exits.
+Mixer& the_mixer() {
+    static Mixer* mixer = new Mixer();
+    return *mixer;
+}
+
+bool device_open = false;
+
+void audio_callback(void* userdata, Uint8* stream, int len) {
+    if (len <= 0) {
+        return;
+    }
+    static_cast<Mixer*>(userdata)->render(reinterpret_cast<int16_t*>(stream),
+                                          static_cast<size_t>(len) / 4);
+}
+
+bool encoding_of(Uint16 format, PcmEncoding& encoding) {
+    switch (format) {
+    case AUDIO_U8:
+        encoding = PcmEncoding::U8;
+        return true;
+    case AUDIO_S8:
+        encoding = PcmEncoding::S8;
+        return true;
+    case AUDIO_S16LSB:
+        encoding = PcmEncoding::S16LE;
+        return true;
+    case AUDIO_S16MSB:
+        encoding = PcmEncoding::S16BE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool read_whole_file(const char* name, std::vector<unsigned char>& bytes) {
+    FILE* f = open_file(name, "rb");
+    if (!f) {
+        return false;
+    }
+    unsigned char chunk[16384];
+    size_t got;
+    bool ok = true;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        if (bytes.size() + got > static_cast<size_t>(kMaxSongBytes)) {
+            ok = false;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    if (std::ferror(f)) {
+        ok = false;
+    }
+    std::fclose(f);
+    return ok;
+}
+
+// The audio thread must be gone before the libraries it runs in are torn down at exit. The game
+// closes SDL at exit only once its display is up, and exits on its own start-up errors earlier.
+void close_device() {
+    if (device_open && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        SDL_CloseAudio();
+    }
+    device_open = false;
+}
+
+// A notice, not one of the game's start-up messages: it goes to standard error so that the
+// game's own output stays what it always is.
+void report_no_sound() {
+    std::fprintf(stderr, "No sound: no audio output could be opened (%s), playing silently.\n",
+                 SDL_GetError());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+float FSOUND_GetVersion() {
+    return 3.63f;
+}
+
+bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags) {
+    (void)flags;
+    if (mixrate < 4000 || mixrate > 192000 || maxchannels < 1 ||
+        maxchannels > Mixer::kMaxChannels) {
+        return false;
+    }
+    FSOUND_Close();
+    Mixer& mixer = the_mixer();
+    mixer.configure(mixrate, maxchannels);
+
+    // The game starts its sound before SDL itself: bring up just the audio part here. The
+    // game's SDL_Init later adds video and joystick and leaves the audio that is already up.
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        report_no_sound();
+        return true;
+    }
+    SDL_AudioSpec want;
+    SDL_memset(&want, 0, sizeof want);
+    want.freq = mixrate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = audio_callback;
+    want.userdata = &mixer;
+    // No "obtained" spec: SDL converts to whatever the device wants, so the callback always
+    // sees exactly this format.
+    if (SDL_OpenAudio(&want, nullptr) < 0) {
+        report_no_sound();
+        return true;
+    }
+    device_open = true;
+    static const bool registered = std::atexit(close_device) == 0;
+    (void)registered;
+    SDL_PauseAudio(0);
+    return true;
+}
+
+void FSOUND_Close() {
+    close_device();
+    the_mixer().stop_all();
+}
+
+FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned mode, int length) {
+    (void)index;
+    (void)mode;
+    (void)length;
+    if (!name) {
+        return nullptr;
+    }
+    SDL_RWops* rw = open_rw(name, "rb");
+    if (!rw) {
+        return nullptr;
+    }
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &bytes)) {
+        return nullptr;
+    }
+    PcmEncoding encoding;
+    std::unique_ptr<FSOUND_SAMPLE> sample;
+    if (encoding_of(spec.format, encoding)) {
+        sample = make_sample(buffer, bytes, encoding, spec.channels, spec.freq);
+    }
+    SDL_FreeWAV(buffer);
+    return sample.release();
+}
+
+void FSOUND_Sample_Free(FSOUND_SAMPLE* sample) {
+    if (!sample) {
+        return;
+    }
+    the_mixer().forget(sample);
+    delete sample;
+}
+
+int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample) {
+    return the_mixer().play(channel, sample);
+}
+
+bool FSOUND_SetVolume(int channel, int volume) {
+    return the_mixer().set_volume(channel, volume);
+}
+
+int FSOUND_GetVolume(int channel) {
+    return the_mixer().volume(channel);
+}
+
+bool FSOUND_IsPlaying(int channel) {
+    return the_mixer().is_playing(channel);
+}
+
+FMUSIC_MODULE* FMUSIC_LoadSong(const char* name) {
+    if (!name) {
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes;
+    if (!read_whole_file(name, bytes)) {
+        return nullptr;
+    }
+    return make_module(bytes.data(), bytes.size()).release();
+}
+
+void FMUSIC_FreeSong(FMUSIC_MODULE* mod) {
+    if (!mod) {
+        return;
+    }
+    the_mixer().stop_song(mod);
+    delete mod;
+}
+
+bool FMUSIC_PlaySong(FMUSIC_MODULE* mod) {
+    return the_mixer().play_song(mod);
+}
+
+bool FMUSIC_StopSong(FMUSIC_MODULE* mod) {
+    return the_mixer().stop_song(mod);
+}
+
+bool FMUSIC_SetMasterVolume(FMUSIC_MODULE* mod, int volume) {
+    return the_mixer().set_song_volume(mod, volume);
+}
+
+bool FMUSIC_SetPanSeperation(FMUSIC_MODULE* mod, float pansep) {
+    return the_mixer().set_pan_separation(mod, pansep);
+}
+
+bool FMUSIC_IsPlaying(FMUSIC_MODULE* mod) {
+    return the_mixer().song_playing(mod);
+}
+
+int FMUSIC_GetMasterVolume(FMUSIC_MODULE* mod) {
+    return the_mixer().song_volume(mod);
+}
+
+float FMUSIC_GetPanSeperation(FMUSIC_MODULE* mod) {
+    return the_mixer().pan_separation(mod);
+}

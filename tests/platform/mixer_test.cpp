@@ -1,0 +1,391 @@
+// The mixer rendered offline: no device, every frame inspected.
+#include "platform/mixer.h"
+#include "platform/sound_library.h"
+
+#include "support/support.h"
+#include "tiny_mod.h"
+#include "wav_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 32000;
+
+std::vector<int16_t> render(Mixer& mixer, size_t frames) {
+    std::vector<int16_t> out(frames * 2, 12345); // anything not written would show
+    mixer.render(out.data(), frames);
+    return out;
+}
+
+// A mono sample whose every frame has its own value, so position errors show.
+FSOUND_SAMPLE ramp_sample(int frames, int rate = kRate) {
+    FSOUND_SAMPLE s;
+    s.rate = rate;
+    s.channels = 1;
+    s.frames = static_cast<size_t>(frames);
+    for (int k = 0; k < frames; ++k) {
+        s.data.push_back(static_cast<float>((k % 200 + 1) * 64) / 32768.0f);
+    }
+    return s;
+}
+
+FSOUND_SAMPLE constant_sample(int frames, float value) {
+    FSOUND_SAMPLE s;
+    s.rate = kRate;
+    s.channels = 1;
+    s.frames = static_cast<size_t>(frames);
+    s.data.assign(s.frames, value);
+    return s;
+}
+
+bool silent(const std::vector<int16_t>& out) {
+    for (int16_t v : out) {
+        if (v != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double rms(const std::vector<int16_t>& out) {
+    double sum = 0;
+    for (int16_t v : out) {
+        sum += static_cast<double>(v) * v;
+    }
+    return out.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(out.size()));
+}
+
+std::unique_ptr<FMUSIC_MODULE> module_from(const std::string& bytes) {
+    return make_module(bytes.data(), bytes.size());
+}
+
+// Notes on the first channel only: the Amiga's hard-left channel.
+std::string left_channel_tune() {
+    return tiny_mod::make_mod(4, {{0, 0, 428}, {16, 0, 381}, {32, 0, 339}, {48, 0, 320}});
+}
+
+} // namespace
+
+TEST(Mixer, APlayedSampleStartsAtOnceWithItsOwnAmplitude) {
+    Mixer mixer(kRate, 64);
+    FSOUND_SAMPLE s = ramp_sample(300);
+    ASSERT_TRUE(silent(render(mixer, 100)));
+
+    ASSERT_EQ(mixer.play(FSOUND_FREE, &s), 0);
+    std::vector<int16_t> out = render(mixer, 400);
+    for (int k = 0; k < 300; ++k) {
+        const int16_t expected = static_cast<int16_t>((k % 200 + 1) * 64);
+        ASSERT_EQ(out[2 * k], expected) << "frame " << k;
+        ASSERT_EQ(out[2 * k + 1], expected) << "frame " << k;
+    }
+    EXPECT_TRUE(silent(std::vector<int16_t>(out.begin() + 600, out.end())));
+    EXPECT_FALSE(mixer.is_playing(0)); // played once, the channel is free again
+}
+
+struct VolumeCase {
+    int volume;
+    int kept;     // the channel's volume afterwards
+    int expected; // for a sample at half of full scale
+};
+
+class MixerVolume : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(MixerVolume, ScalesEverySoundPlayedAfterIt) {
+    Mixer mixer(kRate, 64);
+    FSOUND_SAMPLE s = constant_sample(1000, 0.5f);
+    ASSERT_TRUE(mixer.set_volume(FSOUND_ALL, GetParam().volume));
+    const int a = mixer.play(FSOUND_FREE, &s);
+    const int b = mixer.play(FSOUND_FREE, &s);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(mixer.volume(a), GetParam().kept);
+    EXPECT_EQ(mixer.volume(b), GetParam().kept);
+    std::vector<int16_t> out = render(mixer, 500);
+    for (size_t i = 0; i < out.size(); ++i) {
+        ASSERT_NEAR(out[i], 2 * GetParam().expected, 1) << "value " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MixerVolume,
+                         ::testing::Values(VolumeCase{255, 255, 16384}, VolumeCase{128, 128, 8224},
+                                           VolumeCase{0, 0, 0}, VolumeCase{300, 255, 16384},
+                                           VolumeCase{-5, 0, 0}),
+                         [](const ::testing::TestParamInfo<VolumeCase>& info) {
+                             const int v = info.param.volume;
+                             return "volume_" +
+                                    (v < 0 ? "minus" + std::to_string(-v) : std::to_string(v));
+                         });
+
+TEST(Mixer, AVolumeChangeReachesASoundAlreadyPlayingAndStaysWithTheChannel) {
+    Mixer mixer(kRate, 4);
+    FSOUND_SAMPLE s = constant_sample(200, 0.5f);
+    ASSERT_EQ(mixer.play(FSOUND_FREE, &s), 0);
+    EXPECT_EQ(render(mixer, 100)[0], 16384);
+    mixer.set_volume(FSOUND_ALL, 0);
+    EXPECT_TRUE(silent(render(mixer, 100)));
+
+    mixer.set_volume(2, 255); // one channel back up; the free one taken first is 0, still muted
+    ASSERT_EQ(mixer.play(FSOUND_FREE, &s), 0);
+    EXPECT_TRUE(silent(render(mixer, 50)));
+    ASSERT_EQ(mixer.play(2, &s), 2);
+    EXPECT_EQ(render(mixer, 50)[0], 16384);
+}
+
+TEST(Mixer, The65thSoundTakesOverTheOldestChannel) {
+    Mixer mixer(kRate, 64);
+    std::vector<FSOUND_SAMPLE> samples;
+    samples.reserve(66);
+    for (int i = 0; i < 64; ++i) {
+        samples.push_back(constant_sample(10000, static_cast<float>(i + 1) / 32768.0f));
+    }
+    samples.push_back(constant_sample(10000, 1000.0f / 32768.0f));
+    samples.push_back(constant_sample(10000, 3000.0f / 32768.0f));
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(mixer.play(FSOUND_FREE, &samples[i]), i);
+        render(mixer, 1); // the sounds start one after the other
+    }
+    EXPECT_EQ(render(mixer, 1)[0], 64 * 65 / 2);
+
+    EXPECT_EQ(mixer.play(FSOUND_FREE, &samples[64]), 0);
+    EXPECT_EQ(mixer.active_voices(), 64);
+    EXPECT_EQ(render(mixer, 1)[0], 64 * 65 / 2 - 1 + 1000);
+    EXPECT_EQ(mixer.play(FSOUND_FREE, &samples[65]), 1); // then the next oldest
+    EXPECT_EQ(render(mixer, 1)[0], 64 * 65 / 2 - 1 - 2 + 1000 + 3000);
+}
+
+TEST(Mixer, AFreedChannelIsTakenBeforeAnyIsTakenOver) {
+    Mixer mixer(kRate, 3);
+    FSOUND_SAMPLE long_sound = constant_sample(10000, 0.1f);
+    FSOUND_SAMPLE short_sound = constant_sample(10, 0.1f);
+    ASSERT_EQ(mixer.play(FSOUND_FREE, &long_sound), 0);
+    ASSERT_EQ(mixer.play(FSOUND_FREE, &short_sound), 1);
+    ASSERT_EQ(mixer.play(FSOUND_FREE, &long_sound), 2);
+    render(mixer, 20);
+    EXPECT_EQ(mixer.play(FSOUND_FREE, &long_sound), 1);
+}
+
+TEST(Mixer, ASampleForgottenStopsOnEveryChannel) {
+    Mixer mixer(kRate, 8);
+    FSOUND_SAMPLE a = constant_sample(1000, 0.25f), b = constant_sample(1000, 0.125f);
+    mixer.play(FSOUND_FREE, &a);
+    mixer.play(FSOUND_FREE, &b);
+    mixer.play(FSOUND_FREE, &a);
+    mixer.forget(&a);
+    EXPECT_EQ(mixer.active_voices(), 1);
+    EXPECT_EQ(render(mixer, 10)[0], 4096);
+}
+
+TEST(Mixer, NullsAndChannelsThatDoNotExistAreRefused) {
+    Mixer mixer(kRate, 64);
+    FSOUND_SAMPLE s = constant_sample(10, 0.5f);
+    EXPECT_EQ(mixer.play(FSOUND_FREE, nullptr), -1);
+    EXPECT_EQ(mixer.play(64, &s), -1);
+    EXPECT_EQ(mixer.play(-2, &s), -1);
+    EXPECT_FALSE(mixer.set_volume(64, 10));
+    EXPECT_EQ(mixer.volume(64), -1);
+    EXPECT_FALSE(mixer.play_song(nullptr));
+    EXPECT_FALSE(mixer.stop_song(nullptr));
+    EXPECT_FALSE(mixer.set_song_volume(nullptr, 10));
+    EXPECT_FALSE(mixer.set_pan_separation(nullptr, 0.0f));
+    EXPECT_FALSE(mixer.song_playing(nullptr));
+    EXPECT_TRUE(silent(render(mixer, 64)));
+}
+
+// WAV files of every layout SDL loads play at their true pitch and length at the mix rate.
+struct WavCase {
+    int rate;
+    int channels;
+    int bits;
+    std::vector<int> stored; // one value per channel as stored in the file
+    std::vector<int> heard;  // what comes out, per channel (a mono file sounds on both sides)
+};
+
+class MixerWav : public ::testing::TestWithParam<WavCase> {};
+
+TEST_P(MixerWav, LastsAsLongAtTheMixRateWithTheSameLevel) {
+    const WavCase& c = GetParam();
+    test_support::TempDir dir;
+    const int frames = c.rate / 10; // a tenth of a second
+    dir.write("data/sound/probe.wav",
+              wav_file::constant_wav(c.rate, c.channels, c.bits, frames, c.stored));
+    FSOUND_SAMPLE* s = FSOUND_Sample_Load(FSOUND_FREE, "Data/Sound/PROBE.wav", FSOUND_LOOP_OFF, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->rate, c.rate);
+    EXPECT_EQ(s->frames, static_cast<size_t>(frames));
+
+    Mixer mixer(kRate, 64);
+    ASSERT_EQ(mixer.play(FSOUND_FREE, s), 0);
+    std::vector<int16_t> out = render(mixer, kRate / 5);
+    int sounding = 0;
+    for (size_t f = 0; f < out.size() / 2; ++f) {
+        if (out[2 * f] != 0 || out[2 * f + 1] != 0) {
+            ASSERT_EQ(static_cast<int>(f), sounding) << "a gap in the sound";
+            ASSERT_NEAR(out[2 * f], c.heard[0], 1) << "frame " << f;
+            ASSERT_NEAR(out[2 * f + 1], c.heard[1], 1) << "frame " << f;
+            ++sounding;
+        }
+    }
+    EXPECT_NEAR(sounding, static_cast<double>(frames) * kRate / c.rate, 1.0);
+    mixer.forget(s); // it outlives nothing that still plays it
+    FSOUND_Sample_Free(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MixerWav,
+                         ::testing::Values(WavCase{44100, 2, 16, {8192, -16384}, {8192, -16384}},
+                                           WavCase{22050, 1, 16, {-12000}, {-12000, -12000}},
+                                           WavCase{48000, 1, 16, {4000}, {4000, 4000}},
+                                           WavCase{11025, 1, 8, {192}, {16384, 16384}},
+                                           WavCase{32000, 2, 8, {64, 160}, {-16384, 8192}}),
+                         [](const ::testing::TestParamInfo<WavCase>& info) {
+                             return std::to_string(info.param.rate) + "Hz_" +
+                                    (info.param.channels == 2 ? "stereo_" : "mono_") +
+                                    std::to_string(info.param.bits) + "bit";
+                         });
+
+TEST(Mixer, UnreadableSamplesGiveNoHandleAndNoMessage) {
+    test_support::TempDir dir;
+    dir.write("data/sound/junk.wav", "RIFF this is not a wave file at all");
+    dir.write("data/sound/empty.wav", "");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, "data/sound/missing.wav", FSOUND_LOOP_OFF, 0),
+              nullptr);
+    EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, "data/sound/junk.wav", FSOUND_LOOP_OFF, 0), nullptr);
+    EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, "data/sound/empty.wav", FSOUND_LOOP_OFF, 0), nullptr);
+    EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, nullptr, FSOUND_LOOP_OFF, 0), nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+}
+
+TEST(MixerSong, APlayingModuleSoundsAndALoadedOneIsSilent) {
+    std::unique_ptr<FMUSIC_MODULE> song = module_from(tiny_mod::make_busy_mod(4));
+    ASSERT_NE(song, nullptr);
+    Mixer mixer(kRate, 64);
+    EXPECT_FALSE(mixer.song_playing(song.get()));
+    EXPECT_TRUE(silent(render(mixer, 4000)));
+    ASSERT_TRUE(mixer.play_song(song.get()));
+    EXPECT_TRUE(mixer.song_playing(song.get()));
+    EXPECT_GT(rms(render(mixer, 4000)), 500.0);
+}
+
+TEST(MixerSong, RepeatsForEver) {
+    std::unique_ptr<FMUSIC_MODULE> song = module_from(tiny_mod::make_busy_mod(4));
+    ASSERT_NE(song, nullptr);
+    Mixer mixer(kRate, 64);
+    mixer.play_song(song.get());
+    // One pattern at speed 6 lasts 7.68 s: render well past three runs through it.
+    for (int second = 0; second < 25; ++second) {
+        render(mixer, kRate);
+    }
+    EXPECT_TRUE(mixer.song_playing(song.get()));
+    EXPECT_GT(rms(render(mixer, 4000)), 500.0);
+}
+
+TEST(MixerSong, PanSeparationZeroCentresEveryChannel) {
+    std::unique_ptr<FMUSIC_MODULE> song = module_from(left_channel_tune());
+    ASSERT_NE(song, nullptr);
+    Mixer mixer(kRate, 64);
+    mixer.play_song(song.get());
+    std::vector<int16_t> full = render(mixer, 8000);
+    double left = 0, right = 0;
+    for (size_t f = 0; f < full.size() / 2; ++f) {
+        left += std::abs(full[2 * f]);
+        right += std::abs(full[2 * f + 1]);
+    }
+    EXPECT_GT(left, 2.5 * right) << "at full separation the first channel is to the left";
+
+    ASSERT_TRUE(mixer.set_pan_separation(song.get(), 0.0f));
+    EXPECT_EQ(mixer.pan_separation(song.get()), 0.0f);
+    mixer.play_song(song.get());
+    std::vector<int16_t> centred = render(mixer, 8000);
+    EXPECT_GT(rms(centred), 300.0);
+    for (size_t f = 0; f < centred.size() / 2; ++f) {
+        ASSERT_EQ(centred[2 * f], centred[2 * f + 1]) << "frame " << f;
+    }
+}
+
+TEST(MixerSong, MasterVolumeScalesTheSong) {
+    const std::string tune = left_channel_tune(); // one channel: nothing clips at full volume
+    std::unique_ptr<FMUSIC_MODULE> loud = module_from(tune);
+    std::unique_ptr<FMUSIC_MODULE> half = module_from(tune);
+    std::unique_ptr<FMUSIC_MODULE> mute = module_from(tune);
+    ASSERT_TRUE(loud && half && mute);
+    Mixer a(kRate, 64), b(kRate, 64), c(kRate, 64);
+    EXPECT_EQ(a.song_volume(loud.get()), 240);
+    ASSERT_TRUE(b.set_song_volume(half.get(), 120));
+    ASSERT_TRUE(c.set_song_volume(mute.get(), 0));
+    a.play_song(loud.get());
+    b.play_song(half.get());
+    c.play_song(mute.get());
+    std::vector<int16_t> full = render(a, 8000);
+    std::vector<int16_t> halved = render(b, 8000);
+    EXPECT_GT(rms(full), 500.0);
+    for (size_t i = 0; i < full.size(); ++i) {
+        ASSERT_NEAR(halved[i], full[i] / 2.0, 1.0) << "value " << i;
+    }
+    EXPECT_TRUE(silent(render(c, 8000)));
+    EXPECT_TRUE(c.song_playing(mute.get())); // silent, but still running
+}
+
+TEST(MixerSong, StopStopsAndPlayStartsAgainFromTheBeginning) {
+    std::unique_ptr<FMUSIC_MODULE> song = module_from(tiny_mod::make_busy_mod(4));
+    ASSERT_NE(song, nullptr);
+    Mixer mixer(kRate, 64);
+    mixer.play_song(song.get());
+    std::vector<int16_t> first = render(mixer, 6000);
+    render(mixer, 3 * kRate);
+
+    ASSERT_TRUE(mixer.stop_song(song.get()));
+    EXPECT_FALSE(mixer.song_playing(song.get()));
+    EXPECT_TRUE(silent(render(mixer, 4000)));
+
+    ASSERT_TRUE(mixer.play_song(song.get()));
+    std::vector<int16_t> again = render(mixer, 6000);
+    for (size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(again[i], first[i]) << "value " << i;
+    }
+}
+
+TEST(MixerSong, SeveralSongsAndSamplesSoundTogether) {
+    const std::string tune_a = tiny_mod::make_busy_mod(4);
+    const std::string tune_b = left_channel_tune();
+    std::unique_ptr<FMUSIC_MODULE> a1 = module_from(tune_a), a2 = module_from(tune_a);
+    std::unique_ptr<FMUSIC_MODULE> b1 = module_from(tune_b), b2 = module_from(tune_b);
+    FSOUND_SAMPLE s = ramp_sample(3000);
+    Mixer both(kRate, 64), only_a(kRate, 64), only_b(kRate, 64);
+    both.play_song(a1.get());
+    both.play_song(b1.get());
+    both.play(FSOUND_FREE, &s);
+    only_a.play_song(a2.get());
+    only_b.play_song(b2.get());
+    std::vector<int16_t> mixed = render(both, 3000);
+    std::vector<int16_t> ra = render(only_a, 3000);
+    std::vector<int16_t> rb = render(only_b, 3000);
+    for (size_t f = 0; f < 3000; ++f) {
+        const int ramp = static_cast<int>((f % 200 + 1) * 64);
+        for (int c = 0; c < 2; ++c) {
+            const size_t i = 2 * f + c;
+            ASSERT_NEAR(mixed[i], std::clamp(ra[i] + rb[i] + ramp, -32768, 32767), 2) << i;
+        }
+    }
+}
+
+TEST(MixerSong, DataThatIsNoModuleGivesNoHandleAndNoMessage) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::string junk = "Extended Module: but nothing after that";
+    EXPECT_EQ(module_from(junk), nullptr);
+    EXPECT_EQ(module_from(""), nullptr);
+    std::string cut = tiny_mod::make_busy_mod(4).substr(0, 600);
+    EXPECT_EQ(module_from(cut), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
