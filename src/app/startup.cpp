@@ -3,6 +3,7 @@
 #include "app/controls.h"
 #include "app/game_state.h"
 #include "app/ini.h"
+#include "app/sound.h"
 #include "flight/frame.h"
 #include "flight/hud.h"
 #include "flight/star.h"
@@ -53,6 +54,8 @@ void start_up(int argc, char** argv) {
     tfired[0] = 0;
     tfired[1] = 0;
     tfired[2] = 0;
+
+    sound_start_up();
 
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
@@ -149,6 +152,7 @@ void run_game() {
         if (done == 1) {
             break;
         }
+        start_flight_music();
         while (done == 0) {
             player.set(x, y);
             playertl.set(x, y);

@@ -1,12 +1,15 @@
 #include "flight/frame.h"
 
+#include "app/game_state.h"
+#include "app/sound.h"
+
 CSpriteBase damagedbase;
 CSprite damaged;
 
-#include "app/game_state.h"
-
 void DrawScene() {
+    // A negative delay in "Options.ini" means no delay.
     SDL_Delay(frameskip > 0 ? static_cast<Uint32>(frameskip) : 0);
+    mod_mcf();
     SDL_FillRect(screen, nullptr, 0);
     SDL_Flip(screen);
 }

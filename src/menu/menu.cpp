@@ -1,5 +1,8 @@
 #include "menu/menu.h"
 
+#include "app/game_state.h"
+#include "app/sound.h"
+
 int menu_cur = 0;
 int T_OR_O = 0;
 
@@ -16,4 +19,10 @@ float nsx[15], nsy[15], fsx[15], fsy[15];
 int ns_spd[15], fs_spd[15];
 CSprite MShip[2];
 
-void Menu() {}
+void Menu() {
+    start_menu_music();
+    // Until the title screen exists the menu starts the flight at once.
+    if (done == 0) {
+        stop_menu_music();
+    }
+}
