@@ -15,6 +15,11 @@ constexpr int kMaxFontWidth = 4096;
 // The formatted text of one call, NUL included: longer text is cut at 1023 characters.
 constexpr int kTextSize = 1024;
 
+// Formats the text of one call into `text`, cut to fit. False when there is nothing to draw.
+bool format_text(char (&text)[kTextSize], const char* format, va_list args) {
+    return std::vsnprintf(text, kTextSize, format, args) > 0;
+}
+
 std::string font_file(const char* dir, const char* name) {
     return std::string(dir ? dir : "") + "/" + name;
 }
@@ -121,9 +126,9 @@ void drawString(SDL_Surface* screen, SDLFont* font, int x, int y, const char* st
     char text[kTextSize];
     va_list args;
     va_start(args, str);
-    int n = std::vsnprintf(text, sizeof text, str, args);
+    bool any = format_text(text, str, args);
     va_end(args);
-    if (n <= 0) {
+    if (!any) {
         return;
     }
     const int cw = font->charWidth;
@@ -149,9 +154,9 @@ int stringWidth(SDLFont* font, const char* str, ...) {
     char text[kTextSize];
     va_list args;
     va_start(args, str);
-    int n = std::vsnprintf(text, sizeof text, str, args);
+    bool any = format_text(text, str, args);
     va_end(args);
-    if (n <= 0) {
+    if (!any) {
         return 0;
     }
     int total = 0;
