@@ -1,0 +1,4 @@
+#include "art/frames.h"
+namespace forge::art {
+void add_menu_sets(std::vector<FrameSet>&) {}
+}
