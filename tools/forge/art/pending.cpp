@@ -1,4 +1,0 @@
-#include "art/frames.h"
-namespace forge::art {
-void add_menu_sets(std::vector<FrameSet>&) {}
-}
