@@ -137,8 +137,10 @@ bool write_contact_sheet(const std::string& root, const std::string& png_path) {
                     if (p.frame->is_key(fx, fy)) {
                         continue;
                     }
-                    const uint8_t* c = &p.frame->rgb[(static_cast<size_t>(fy) * p.frame->w + fx) * 3];
-                    row[ox + fx] = 0xff000000u | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2];
+                    const uint8_t* c =
+                        &p.frame->rgb[(static_cast<size_t>(fy) * p.frame->w + fx) * 3];
+                    row[ox + fx] =
+                        0xff000000u | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2];
                 }
             }
         }

@@ -57,7 +57,9 @@ Rgb scale_rgb(Rgb a, double k) {
     return {std::min(1.0, a.r * k), std::min(1.0, a.g * k), std::min(1.0, a.b * k)};
 }
 
-void set_rgb(cairo_t* cr, Rgb c, double a) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+void set_rgb(cairo_t* cr, Rgb c, double a) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
+}
 
 static void add_stops(cairo_pattern_t* p, std::initializer_list<Stop> s) {
     for (const Stop& st : s) {
@@ -137,8 +139,8 @@ static void select_face(cairo_t* cr, double size, double stretch, double slant, 
     cairo_set_font_matrix(cr, &m);
 }
 
-void text_path(cairo_t* cr, const std::string& s, double x, double y, double size,
-               double stretch, double slant, bool bold) {
+void text_path(cairo_t* cr, const std::string& s, double x, double y, double size, double stretch,
+               double slant, bool bold) {
     select_face(cr, size, stretch, slant, bold);
     cairo_move_to(cr, x, y);
     cairo_text_path(cr, s.c_str());

@@ -57,12 +57,12 @@ Steps read_steps(const std::string& root) {
 }
 
 std::vector<HudRule> hud_rules(const Steps& steps) {
-    const int far = -10000; // a band border that every position passes
-    const int max_x = kScreenW - kRailW - kShipW;        // right rail
-    const int pod_y = kPodTop - kShipH;                  // lowest y above the pods
-    const int console_y = kConsoleTop - kShipH;          // lowest y above the centre console
-    const int notch_left = kPodW;                        // lowest x between the pods
-    const int notch_right = kScreenW - kPodW - kShipW;   // highest x between the pods
+    const int far = -10000;                            // a band border that every position passes
+    const int max_x = kScreenW - kRailW - kShipW;      // right rail
+    const int pod_y = kPodTop - kShipH;                // lowest y above the pods
+    const int console_y = kConsoleTop - kShipH;        // lowest y above the centre console
+    const int notch_left = kPodW;                      // lowest x between the pods
+    const int notch_right = kScreenW - kPodW - kShipW; // highest x between the pods
     std::vector<HudRule> r;
     // The rails, everywhere.
     r.push_back({1, 0, 0, kRailW, far});

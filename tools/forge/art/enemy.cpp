@@ -34,7 +34,9 @@ void draw_raider(cairo_t* cr, int frame) {
         const double base = 13;
         glow(cr, ex, base - 1, 6.5, pal::orange, 0.6);
         linear(cr, 0, base, 0, base - l,
-               {{0, pal::white, 1}, {0.25, pal::yellow, 1}, {0.65, pal::orange, 0.85},
+               {{0, pal::white, 1},
+                {0.25, pal::yellow, 1},
+                {0.65, pal::orange, 0.85},
                 {1, {0.8, 0.15, 0.02}, 0}});
         cairo_move_to(cr, ex - 3, base);
         cairo_curve_to(cr, ex - 3, base - l * 0.5, ex - 0.7, base - l + 1, ex, base - l);
@@ -45,8 +47,8 @@ void draw_raider(cairo_t* cr, int frame) {
     // Forward-swept blades.
     for (int s = -1; s <= 1; s += 2) {
         const double k = s < 0 ? 1.0 : 0.8;
-        std::vector<double> pts = {kCx + s * 8, 18, kCx + s * 30, 32, kCx + s * 29, 46,
-                                   kCx + s * 24, 50, kCx + s * 9, 40};
+        std::vector<double> pts = {kCx + s * 8,  18, kCx + s * 30, 32, kCx + s * 29, 46,
+                                   kCx + s * 24, 50, kCx + s * 9,  40};
         poly(cr, pts);
         linear(cr, kCx, 18, kCx + s * 30, 50,
                {{0, scale_rgb({0.85, 0.16, 0.20}, k), 1},
@@ -76,9 +78,7 @@ void draw_raider(cairo_t* cr, int frame) {
     // Hull: an arrowhead ending in a ram.
     mirrored(cr, {32, 15, 37, 17, 39.5, 30, 39, 44, 35.5, 56, 32, 62});
     linear(cr, 25, 0, 39.5, 0,
-           {{0, {0.95, 0.35, 0.30}, 1},
-            {0.4, {0.78, 0.10, 0.14}, 1},
-            {1, pal::crimson_dark, 1}});
+           {{0, {0.95, 0.35, 0.30}, 1}, {0.4, {0.78, 0.10, 0.14}, 1}, {1, pal::crimson_dark, 1}});
     cairo_fill_preserve(cr);
     set_rgb(cr, {0.2, 0.02, 0.04}, 1);
     cairo_set_line_width(cr, 0.7);
@@ -125,7 +125,8 @@ Image flash_frame() {
         const int a = img.rgba[i + 3];
         for (int ch = 0; ch < 3; ++ch) {
             const int target = ch == 2 ? a : a * 235 / 255;
-            img.rgba[i + ch] = static_cast<uint8_t>(img.rgba[i + ch] + (target - img.rgba[i + ch]) * 85 / 100);
+            img.rgba[i + ch] =
+                static_cast<uint8_t>(img.rgba[i + ch] + (target - img.rgba[i + ch]) * 85 / 100);
         }
     }
     return img;
@@ -163,8 +164,10 @@ Image blast_frame(int frame) {
             const double r = fr * rng.uniform(0.45, 0.65);
             const double bx = cx + std::cos(a) * d, by = cy + std::sin(a) * d;
             radial(cr, bx, by, 0, r,
-                   {{0, pal::yellow, heat}, {0.45, pal::orange, heat * 0.95},
-                    {0.8, {0.75, 0.12, 0.03}, heat * 0.7}, {1, {0.5, 0.05, 0.02}, 0}});
+                   {{0, pal::yellow, heat},
+                    {0.45, pal::orange, heat * 0.95},
+                    {0.8, {0.75, 0.12, 0.03}, heat * 0.7},
+                    {1, {0.5, 0.05, 0.02}, 0}});
             cairo_arc(cr, bx, by, r, 0, 2 * M_PI);
             cairo_fill(cr);
         }

@@ -6,7 +6,9 @@
 
 namespace forge::art {
 
-bool near_key(uint8_t r, uint8_t g, uint8_t b) { return r > 180 && g < 80 && b > 180; }
+bool near_key(uint8_t r, uint8_t g, uint8_t b) {
+    return r > 180 && g < 80 && b > 180;
+}
 
 KeyedFrame key_frame(const Image& img, double threshold) {
     KeyedFrame f;

@@ -24,10 +24,10 @@ struct KeyedFrame {
 };
 
 struct FrameSet {
-    std::string dir;            // below the data root, e.g. "data/pics/player/str"
-    std::vector<Image> frames;  // drawn pictures, premultiplied
-    std::vector<int> pauses;    // milliseconds, one per frame
-    double threshold = 0.5;     // coverage from which a pixel is solid rather than key
+    std::string dir;           // below the data root, e.g. "data/pics/player/str"
+    std::vector<Image> frames; // drawn pictures, premultiplied
+    std::vector<int> pauses;   // milliseconds, one per frame
+    double threshold = 0.5;    // coverage from which a pixel is solid rather than key
 
     void add(Image img, int pause) {
         frames.push_back(std::move(img));

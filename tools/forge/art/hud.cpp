@@ -115,13 +115,13 @@ Image frame_picture(int frame) {
         cairo_rectangle(cr, x0, 0, kRailW, kScreenH);
         linear(cr, x0, 0, x0 + kRailW, 0,
                side == 0 ? std::initializer_list<Stop>{{0, pal::gun_dark, 1},
-                                                      {0.55, pal::gun, 1},
-                                                      {0.85, pal::gun_light, 1},
-                                                      {1, pal::gun_dark, 1}}
+                                                       {0.55, pal::gun, 1},
+                                                       {0.85, pal::gun_light, 1},
+                                                       {1, pal::gun_dark, 1}}
                          : std::initializer_list<Stop>{{0, pal::gun_dark, 1},
-                                                      {0.15, pal::gun_light, 1},
-                                                      {0.45, pal::gun, 1},
-                                                      {1, pal::gun_dark, 1}});
+                                                       {0.15, pal::gun_light, 1},
+                                                       {0.45, pal::gun, 1},
+                                                       {1, pal::gun_dark, 1}});
         cairo_fill(cr);
         const double lx = side == 0 ? kRailW - 4 : kScreenW - kRailW + 4;
         cairo_move_to(cr, lx, 30);
@@ -158,7 +158,7 @@ Image frame_picture(int frame) {
     cairo_set_line_width(cr, 2.0);
     cairo_stroke(cr);
     // The rails' shadow where they meet the console.
-    for (double x : {kRailW + 0.5, kScreenW - kRailW - 0.5}) {
+    for (double x : {kRailW - 0.5, kScreenW - kRailW + 0.5}) {
         cairo_move_to(cr, x, 0);
         cairo_line_to(cr, x, kPodTop);
         set_rgb(cr, {0.05, 0.05, 0.06}, 1);
@@ -214,9 +214,9 @@ Image frame_picture(int frame) {
     }
     {
         const double ex = 596, ey = l.ss2y + 8;
-        poly(cr, {ex, ey - 10, ex + 3, ey - 3, ex + 10, ey + 3, ex + 10, ey + 6, ex + 3, ey + 4,
-                  ex + 2, ey + 9, ex - 2, ey + 9, ex - 3, ey + 4, ex - 10, ey + 6, ex - 10,
-                  ey + 3, ex - 3, ey - 3});
+        poly(cr, {ex,      ey - 10, ex + 3,  ey - 3, ex + 10, ey + 3, ex + 10, ey + 6,
+                  ex + 3,  ey + 4,  ex + 2,  ey + 9, ex - 2,  ey + 9, ex - 3,  ey + 4,
+                  ex - 10, ey + 6,  ex - 10, ey + 3, ex - 3,  ey - 3});
         linear(cr, 0, ey - 10, 0, ey + 9, {{0, pal::amber, 1}, {1, pal::orange, 1}});
         cairo_fill(cr);
     }

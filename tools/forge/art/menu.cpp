@@ -112,13 +112,13 @@ Image plate(const std::string& label, double glowing, int w = kItemW, int h = kI
     }
     chamfer_rect(cr, x, y, pw, ph, 10);
     if (hi) {
-        linear(cr, 0, y, 0, y + ph,
-               {{0, {0.16, 0.36, 0.48}, 1}, {0.5, {0.07, 0.20, 0.30}, 1},
-                {1, {0.03, 0.10, 0.16}, 1}});
+        linear(
+            cr, 0, y, 0, y + ph,
+            {{0, {0.16, 0.36, 0.48}, 1}, {0.5, {0.07, 0.20, 0.30}, 1}, {1, {0.03, 0.10, 0.16}, 1}});
     } else {
-        linear(cr, 0, y, 0, y + ph,
-               {{0, {0.24, 0.27, 0.31}, 1}, {0.5, {0.13, 0.15, 0.18}, 1},
-                {1, {0.08, 0.09, 0.11}, 1}});
+        linear(
+            cr, 0, y, 0, y + ph,
+            {{0, {0.24, 0.27, 0.31}, 1}, {0.5, {0.13, 0.15, 0.18}, 1}, {1, {0.08, 0.09, 0.11}, 1}});
     }
     cairo_fill_preserve(cr);
     set_rgb(cr, hi ? pal::cyan : pal::gun_light, hi ? 0.9 : 0.8);

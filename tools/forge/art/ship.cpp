@@ -59,7 +59,9 @@ void draw_flames(cairo_t* cr, const View& v, int frame) {
         const double tip = top + l;
         const double w = 2.6 + wob[frame % 4];
         linear(cr, 0, top, 0, tip,
-               {{0, pal::white, 1}, {0.25, pal::cyan, 0.95}, {0.7, pal::cyan_deep, 0.6},
+               {{0, pal::white, 1},
+                {0.25, pal::cyan, 0.95},
+                {0.7, pal::cyan_deep, 0.6},
                 {1, pal::cyan_deep, 0}});
         cairo_move_to(cr, ex - w, top);
         cairo_curve_to(cr, ex - w, top + l * 0.45, ex - 0.6, tip - 1.5, ex, tip);
@@ -78,7 +80,8 @@ void draw_ship(cairo_t* cr, const View& v, int frame) {
         const double k = v.light(right);
         const double sx = right ? 1 : -1;
         // Main wing, swept back; leading edge catches the light.
-        half_poly(cr, v, {43.5, 30, 0, 70.5, 53, 0, 75.5, 57.5, 0, 75, 62, 0, 66, 63, 0, 44.5, 61, 0},
+        half_poly(cr, v,
+                  {43.5, 30, 0, 70.5, 53, 0, 75.5, 57.5, 0, 75, 62, 0, 66, 63, 0, 44.5, 61, 0},
                   right);
         linear(cr, v.px(kCx + sx * 44, 0), 34, v.px(kCx + sx * 60, 0), 64,
                {{0, scale_rgb(pal::steel_light, k), 1},
@@ -132,8 +135,7 @@ void draw_ship(cairo_t* cr, const View& v, int frame) {
                 {1, pal::steel_dark, 1}});
         cairo_fill(cr);
         cairo_rectangle(cr, gx - 0.9, 13.5, 1.8, 9);
-        linear(cr, gx - 0.9, 0, gx + 0.9, 0,
-               {{0, pal::gun_light, 1}, {1, pal::gun_dark, 1}});
+        linear(cr, gx - 0.9, 0, gx + 0.9, 0, {{0, pal::gun_light, 1}, {1, pal::gun_dark, 1}});
         cairo_fill(cr);
         cairo_rectangle(cr, gx - 1.3, 13.2, 2.6, 1.6);
         set_rgb(cr, pal::gun_dark, 1);
@@ -144,8 +146,8 @@ void draw_ship(cairo_t* cr, const View& v, int frame) {
     }
 
     // Fuselage.
-    std::vector<double> body = {38.5, 2.5, 6, 41.0, 9, 6, 43.0, 19, 6, 44.3, 33, 6,
-                                44.8, 50, 6, 43.8, 63, 6, 41.5, 71, 6};
+    std::vector<double> body = {38.5, 2.5,  6,  41.0, 9,    6,  43.0, 19,   6,  44.3, 33,
+                                6,    44.8, 50, 6,    43.8, 63, 6,    41.5, 71, 6};
     std::vector<double> pts;
     for (size_t i = 0; i + 2 < body.size(); i += 3) {
         pts.push_back(v.px(body[i], body[i + 2] * 0.5));
@@ -227,7 +229,8 @@ Image damage_frame(int frame) {
     const Spot spots[] = {{22, 50, 4.5}, {58, 55, 3.8}, {41, 42, 3.2}};
     for (const Spot& s : spots) {
         radial(cr, s.x, s.y, 0, s.r * 1.6,
-               {{0, {0.05, 0.04, 0.03}, 0.95}, {0.6, {0.10, 0.08, 0.06}, 0.7},
+               {{0, {0.05, 0.04, 0.03}, 0.95},
+                {0.6, {0.10, 0.08, 0.06}, 0.7},
                 {1, {0.1, 0.08, 0.06}, 0}});
         cairo_arc(cr, s.x, s.y, s.r * 1.6, 0, 2 * M_PI);
         cairo_fill(cr);
@@ -242,8 +245,7 @@ Image damage_frame(int frame) {
             const double xx = s.x + std::sin((frame + p + i) * 1.7) * 1.5;
             const double r = 2.0 + t * 4.0;
             const double a = 0.75 * (1 - t);
-            radial(cr, xx, yy, 0, r,
-                   {{0, {0.32, 0.31, 0.30}, a}, {1, {0.2, 0.2, 0.2}, 0}});
+            radial(cr, xx, yy, 0, r, {{0, {0.32, 0.31, 0.30}, a}, {1, {0.2, 0.2, 0.2}, 0}});
             cairo_arc(cr, xx, yy, r, 0, 2 * M_PI);
             cairo_fill(cr);
         }

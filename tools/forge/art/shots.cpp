@@ -41,7 +41,9 @@ Image hydra_frame(int frame) {
     const double top = 28.5, l = len[frame % 4];
     glow(cr, cx, top + 3, 7.5, pal::orange, 0.5);
     linear(cr, 0, top, 0, top + l,
-           {{0, pal::white, 1}, {0.25, pal::yellow, 1}, {0.6, pal::orange, 0.9},
+           {{0, pal::white, 1},
+            {0.25, pal::yellow, 1},
+            {0.6, pal::orange, 0.9},
             {1, {0.8, 0.2, 0.05}, 0}});
     const double w = 2.8 + 0.3 * (frame % 2);
     cairo_move_to(cr, cx - w, top);
@@ -88,7 +90,9 @@ Image bushwhacker_frame(int frame) {
     glow(cr, cx, cy, 9.4, pal::orange, 0.55 + 0.35 * p);
     cairo_arc(cr, cx, cy, 5.6, 0, 2 * M_PI);
     radial2(cr, cx - 1.6, cy - 1.8, 0.3, cx, cy, 5.6,
-            {{0, pal::white, 1}, {0.3, pal::yellow, 1}, {0.75, pal::orange, 1},
+            {{0, pal::white, 1},
+             {0.3, pal::yellow, 1},
+             {0.75, pal::orange, 1},
              {1, {0.55, 0.12, 0.03}, 1}});
     cairo_fill(cr);
     // A dark shell ring that the glow breaks through.
@@ -125,8 +129,11 @@ Image sonica_frame(int stage) {
     cairo_arc(cr, cx, cy, r + 6, 0, 2 * M_PI);
     cairo_arc_negative(cr, cx, cy, r - band, 2 * M_PI, 0);
     radial(cr, cx, cy, r - band, r + 6,
-           {{0, pal::cyan_deep, 0}, {0.55, pal::cyan_deep, 0.45 * fade},
-            {0.82, pal::cyan, 0.9 * fade}, {0.9, pal::white, fade}, {1, pal::cyan, 0}});
+           {{0, pal::cyan_deep, 0},
+            {0.55, pal::cyan_deep, 0.45 * fade},
+            {0.82, pal::cyan, 0.9 * fade},
+            {0.9, pal::white, fade},
+            {1, pal::cyan, 0}});
     cairo_fill(cr);
     // Interference streaks along the front.
     Rng rng(700 + stage);
@@ -181,8 +188,7 @@ namespace {
 
 void badge(cairo_t* cr) {
     cairo_arc(cr, 20, 20, 18.5, 0, 2 * M_PI);
-    radial2(cr, 15, 13, 1, 20, 20, 19,
-            {{0, {0.10, 0.22, 0.30}, 1}, {1, {0.02, 0.06, 0.09}, 1}});
+    radial2(cr, 15, 13, 1, 20, 20, 19, {{0, {0.10, 0.22, 0.30}, 1}, {1, {0.02, 0.06, 0.09}, 1}});
     cairo_fill_preserve(cr);
     set_rgb(cr, pal::cyan, 0.9);
     cairo_set_line_width(cr, 1.2);
