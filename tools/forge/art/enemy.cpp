@@ -124,9 +124,9 @@ Image flash_frame() {
     for (size_t i = 0; i < img.rgba.size(); i += 4) {
         const int a = img.rgba[i + 3];
         for (int ch = 0; ch < 3; ++ch) {
-            const int target = ch == 2 ? a : a * 235 / 255;
+            const int target = a;
             img.rgba[i + ch] =
-                static_cast<uint8_t>(img.rgba[i + ch] + (target - img.rgba[i + ch]) * 85 / 100);
+                static_cast<uint8_t>(img.rgba[i + ch] + (target - img.rgba[i + ch]) * 93 / 100);
         }
     }
     return img;
@@ -156,7 +156,8 @@ Image blast_frame(int frame) {
     }
     // Fireball.
     const double heat = t < 0.15 ? 1.0 : std::max(0.0, 1.0 - (t - 0.15) / 0.6);
-    const double fr = 6 + 22 * std::sqrt(std::min(1.0, t / 0.45));
+    const double fr = 12 + 16 * std::sqrt(std::min(1.0, t / 0.45));
+
     if (heat > 0) {
         for (int k = 0; k < 7; ++k) {
             const double a = k * 2 * M_PI / 7 + rng.uniform(0, 0.6);
@@ -172,6 +173,16 @@ Image blast_frame(int frame) {
             cairo_fill(cr);
         }
         glow(cr, cx, cy, fr * 0.7, pal::white, std::min(1.0, heat * 1.2));
+    }
+    // The first frame is the blinding flash of the reactor letting go.
+    if (frame == 0) {
+        radial(cr, cx, cy, 0, 27,
+               {{0, pal::white, 1},
+                {0.35, pal::yellow, 1},
+                {0.7, pal::orange, 0.95},
+                {1, pal::orange, 0}});
+        cairo_arc(cr, cx, cy, 27, 0, 2 * M_PI);
+        cairo_fill(cr);
     }
     // Debris and sparks.
     for (int k = 0; k < 9; ++k) {

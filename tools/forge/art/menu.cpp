@@ -50,7 +50,7 @@ void metal_word(cairo_t* cr, const std::string& s, double cx, double base, doubl
 // The crest between the two menu ships: a chevron with swept wings and an amber core.
 void crest(cairo_t* cr, double cx, double cy) {
     for (int s = -1; s <= 1; s += 2) {
-        poly(cr, {cx + s * 14, cy - 14, cx + s * 150, cy - 4, cx + s * 160, cy + 4, cx + s * 118,
+        poly(cr, {cx + s * 14, cy - 14, cx + s * 138, cy - 4, cx + s * 148, cy + 4, cx + s * 110,
                   cy + 6, cx + s * 30, cy + 22, cx + s * 10, cy + 12});
         linear(cr, cx, cy - 14, cx + s * 150, cy + 20,
                {{0, pal::steel_light, 1}, {0.6, pal::steel, 1}, {1, pal::steel_dark, 1}});
@@ -59,7 +59,7 @@ void crest(cairo_t* cr, double cx, double cy) {
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
         cairo_move_to(cr, cx + s * 24, cy - 8);
-        cairo_line_to(cr, cx + s * 148, cy - 1);
+        cairo_line_to(cr, cx + s * 136, cy - 1);
         set_rgb(cr, pal::cyan, 0.9);
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
@@ -100,7 +100,7 @@ Image title_picture(const std::string& word, const std::string& sub) {
 
 // A menu plate. `glowing` is the highlight's strength (0 for the plain look).
 Image plate(const std::string& label, double glowing, int w = kItemW, int h = kItemH,
-            double top = 4) {
+            double top = 4, double size = 20) {
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     const double x = 6, y = top, pw = w - 12, ph = h - top - 4;
@@ -130,7 +130,6 @@ Image plate(const std::string& label, double glowing, int w = kItemW, int h = kI
     set_rgb(cr, pal::white, hi ? 0.55 : 0.25);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
-    const double size = 20;
     const double tw = text_width(cr, label, size, 1.25);
     const double tx = w / 2.0 - tw / 2, base = y + ph / 2 + size * 0.36;
     if (hi) {
@@ -209,7 +208,7 @@ void add_menu_sets(std::vector<FrameSet>& out) {
         FrameSet set;
         set.dir = std::string("data/menu/option screen/") + lb[0];
         set.threshold = 0.5;
-        set.add(plate(lb[1], 0, 280, kItemH, 14), 100);
+        set.add(plate(lb[1], 0, 280, kItemH, 14, 17), 100);
         out.push_back(std::move(set));
     }
     FrameSet back;

@@ -50,7 +50,7 @@ void half_poly(cairo_t* cr, const View& v, const std::vector<double>& xyz, bool 
 }
 
 void draw_flames(cairo_t* cr, const View& v, int frame) {
-    static const double len[4] = {9.5, 7.0, 10.5, 8.0};
+    static const double len[4] = {10.5, 8.0, 11.5, 9.0};
     static const double wob[4] = {0.0, 0.4, -0.3, 0.2};
     for (int side = -1; side <= 1; side += 2) {
         const double ex = v.px(kCx + side * 7.0, 1);
@@ -60,8 +60,9 @@ void draw_flames(cairo_t* cr, const View& v, int frame) {
         const double w = 2.6 + wob[frame % 4];
         linear(cr, 0, top, 0, tip,
                {{0, pal::white, 1},
-                {0.25, pal::cyan, 0.95},
-                {0.7, pal::cyan_deep, 0.6},
+                {0.3, {0.6, 0.95, 1.0}, 1},
+                {0.6, pal::cyan, 0.95},
+                {0.85, pal::cyan_deep, 0.7},
                 {1, pal::cyan_deep, 0}});
         cairo_move_to(cr, ex - w, top);
         cairo_curve_to(cr, ex - w, top + l * 0.45, ex - 0.6, tip - 1.5, ex, tip);
@@ -219,43 +220,67 @@ Image ship_frame(int bank, int frame) {
     return c.reduce();
 }
 
-// Damage: scorch marks, burning spots that throw sparks, and smoke trailing behind.
+// Damage: torn, scorched plating, spots that burn and throw sparks, and smoke trailing
+// behind. Drawn over whichever attitude the ship shows, so it keeps to the hull's middle.
 Image damage_frame(int frame) {
     Canvas c(kShipW, kShipH);
     cairo_t* cr = c.cr();
     struct Spot {
         double x, y, r;
     };
-    const Spot spots[] = {{22, 50, 4.5}, {58, 55, 3.8}, {41, 42, 3.2}};
+    const Spot spots[] = {{24, 52, 3.2}, {55, 56, 2.8}, {40, 41, 2.4}};
+    Rng scorch(77);
     for (const Spot& s : spots) {
-        radial(cr, s.x, s.y, 0, s.r * 1.6,
-               {{0, {0.05, 0.04, 0.03}, 0.95},
-                {0.6, {0.10, 0.08, 0.06}, 0.7},
-                {1, {0.1, 0.08, 0.06}, 0}});
-        cairo_arc(cr, s.x, s.y, s.r * 1.6, 0, 2 * M_PI);
-        cairo_fill(cr);
+        for (int k = 0; k < 4; ++k) {
+            const double bx = s.x + scorch.uniform(-2.5, 2.5);
+            const double by = s.y + scorch.uniform(-2, 2);
+            const double br = s.r * scorch.uniform(0.5, 0.9);
+            radial(cr, bx, by, 0, br,
+                   {{0, {0.06, 0.05, 0.04}, 0.9},
+                    {0.7, {0.16, 0.12, 0.09}, 0.6},
+                    {1, {0.2, 0.15, 0.1}, 0}});
+            cairo_arc(cr, bx, by, br, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+        // A torn edge of bare metal.
+        cairo_move_to(cr, s.x - s.r, s.y + s.r * 0.6);
+        cairo_line_to(cr, s.x - s.r * 0.2, s.y + s.r * 0.1);
+        cairo_line_to(cr, s.x + s.r * 0.9, s.y + s.r * 0.7);
+        set_rgb(cr, pal::steel_hi, 0.8);
+        cairo_set_line_width(cr, 0.6);
+        cairo_stroke(cr);
     }
-    Rng rng(9100 + frame);
     // Smoke drifting back from the burning spots.
     for (int i = 0; i < 3; ++i) {
         const Spot& s = spots[i];
         for (int p = 0; p < 3; ++p) {
             const double t = std::fmod((frame + p * 2 + i) / 6.0, 1.0);
-            const double yy = s.y + 3 + t * 20;
+            const double yy = s.y + 4 + t * 18;
             const double xx = s.x + std::sin((frame + p + i) * 1.7) * 1.5;
-            const double r = 2.0 + t * 4.0;
-            const double a = 0.75 * (1 - t);
-            radial(cr, xx, yy, 0, r, {{0, {0.32, 0.31, 0.30}, a}, {1, {0.2, 0.2, 0.2}, 0}});
+            const double r = 1.8 + t * 3.6;
+            const double a = 0.95 * (1 - t * 0.8);
+            radial(cr, xx, yy, 0, r,
+                   {{0, {0.62, 0.60, 0.60}, a},
+                    {0.7, {0.50, 0.49, 0.49}, a * 0.9},
+                    {1, {0.45, 0.45, 0.45}, 0}});
             cairo_arc(cr, xx, yy, r, 0, 2 * M_PI);
             cairo_fill(cr);
         }
     }
     // Flames and sparks; each spot flares on its own beat.
+    Rng rng(9100 + frame);
     for (int i = 0; i < 3; ++i) {
         const Spot& s = spots[i];
-        const double f = 0.6 + 0.4 * std::sin(frame * 1.9 + i * 2.1);
-        glow(cr, s.x, s.y, s.r * 1.3 * f + 1, pal::orange, 0.95);
-        glow(cr, s.x, s.y, s.r * 0.55 * f + 0.5, pal::yellow, 1.0);
+        const double f = 0.8 + 0.2 * std::sin(frame * 1.9 + i * 2.1);
+        const double fr = s.r * 1.25 * f + 0.8;
+        radial(cr, s.x, s.y - 0.5, 0, fr,
+               {{0, pal::white, 1},
+                {0.3, pal::yellow, 1},
+                {0.7, pal::orange, 1},
+                {0.9, {0.85, 0.25, 0.05}, 1},
+                {1, {0.85, 0.25, 0.05}, 0}});
+        cairo_arc(cr, s.x, s.y - 0.5, fr, 0, 2 * M_PI);
+        cairo_fill(cr);
         const int sparks = 2 + static_cast<int>(rng.next() % 3);
         for (int k = 0; k < sparks; ++k) {
             const double ang = rng.uniform(0, 2 * M_PI);
@@ -263,7 +288,7 @@ Image damage_frame(int frame) {
             cairo_move_to(cr, s.x + std::cos(ang) * d0, s.y + std::sin(ang) * d0);
             cairo_line_to(cr, s.x + std::cos(ang) * d1, s.y + std::sin(ang) * d1);
             set_rgb(cr, pal::yellow, 1);
-            cairo_set_line_width(cr, 0.9);
+            cairo_set_line_width(cr, 0.8);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
         }
@@ -287,7 +312,7 @@ void add_ship_sets(std::vector<FrameSet>& out) {
     }
     FrameSet dmg;
     dmg.dir = "data/pics/dmg";
-    dmg.threshold = 0.4;
+    dmg.threshold = 0.55;
     for (int f = 0; f < 6; ++f) {
         dmg.add(damage_frame(f), 80);
     }

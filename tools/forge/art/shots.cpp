@@ -2,6 +2,8 @@
 #include "art/cockpit.h"
 #include "art/frames.h"
 
+#include <algorithm>
+#include <algorithm>
 #include <cmath>
 
 namespace forge::art {
@@ -87,16 +89,17 @@ Image bushwhacker_frame(int frame) {
     cairo_t* cr = c.cr();
     const double p = 0.5 + 0.5 * std::cos(frame * 2 * M_PI / 6);
     const double cx = 9.5, cy = 9.5;
-    glow(cr, cx, cy, 9.4, pal::orange, 0.55 + 0.35 * p);
-    cairo_arc(cr, cx, cy, 5.6, 0, 2 * M_PI);
-    radial2(cr, cx - 1.6, cy - 1.8, 0.3, cx, cy, 5.6,
+    const double core = 4.6 + 1.6 * p;
+    glow(cr, cx, cy, 7.0 + 2.4 * p, pal::orange, 0.6 + 0.4 * p);
+    cairo_arc(cr, cx, cy, core, 0, 2 * M_PI);
+    radial2(cr, cx - 1.6, cy - 1.8, 0.3, cx, cy, core,
             {{0, pal::white, 1},
              {0.3, pal::yellow, 1},
              {0.75, pal::orange, 1},
              {1, {0.55, 0.12, 0.03}, 1}});
     cairo_fill(cr);
     // A dark shell ring that the glow breaks through.
-    cairo_arc(cr, cx, cy, 5.6, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, core, 0, 2 * M_PI);
     set_rgb(cr, {0.35, 0.08, 0.03}, 0.9 - 0.5 * p);
     cairo_set_line_width(cr, 1.1);
     cairo_stroke(cr);
@@ -110,9 +113,9 @@ Image sonica_frame(int stage) {
     Canvas c(kScreenW, kScreenH, 2);
     cairo_t* cr = c.cr();
     const double cx = 400, cy = 780;
-    const double radii[4] = {250, 450, 650, 840};
+    const double radii[4] = {230, 400, 570, 740};
     const double r = radii[stage];
-    const double fade = 1.0 - 0.17 * stage;
+    const double fade = 1.0 - 0.12 * stage;
     // Trailing ripples.
     for (int k = 3; k >= 1; --k) {
         const double rr = r - k * 55;
@@ -125,7 +128,7 @@ Image sonica_frame(int stage) {
         cairo_stroke(cr);
     }
     // The front: a broad band that is brightest at its leading edge.
-    const double band = 46;
+    const double band = 70;
     cairo_arc(cr, cx, cy, r + 6, 0, 2 * M_PI);
     cairo_arc_negative(cr, cx, cy, r - band, 2 * M_PI, 0);
     radial(cr, cx, cy, r - band, r + 6,
@@ -200,7 +203,9 @@ void badge(cairo_t* cr) {
 }
 
 void caption(cairo_t* cr, const std::string& name, const std::string& sub) {
-    text_path(cr, name, 44, 18, 12.5, 0.92);
+    const double room = kIconW - 46;
+    const double stretch = std::min(0.95, 0.95 * room / text_width(cr, name, 12.5, 0.95));
+    text_path(cr, name, 44, 18, 12.5, stretch);
     set_rgb(cr, pal::amber, 1);
     cairo_fill(cr);
     text_path(cr, sub, 44, 32, 9, 1.0, 0.0, false);
