@@ -209,12 +209,8 @@ void fly(const std::vector<HudRule>& rules, const Steps& s, int keys, float& x, 
 // Explores every position the ship can reach from its start with any keys held in any
 // order, checks each one is inside the open part, and that together the ship's boxes cover
 // every pixel of the open part that the play field lets it reach.
-TEST(ArtCockpit, ShipStaysInsideTheOpenPartAndCanReachAllOfIt) {
-    const Steps table[] = {{5, 5, 5, 5}, {4, 4, 4, 4}, {3, 3, 3, 3}, {6, 4, 6, 6},
-                           {8, 8, 8, 8}, {2, 2, 2, 2}, {7, 5, 3, 3}};
-    for (const Steps& s : table) {
-        SCOPED_TRACE(testing::Message()
-                     << s.up << " " << s.down << " " << s.left << " " << s.right);
+void explore(const Steps& s) {
+    {
         const std::vector<HudRule> rules = hud_rules(s);
         const int W = kScreenW + 200, H = kScreenH + 200, off = 100;
         std::vector<uint8_t> seen(static_cast<size_t>(W) * H, 0);
@@ -285,6 +281,26 @@ TEST(ArtCockpit, ShipStaysInsideTheOpenPartAndCanReachAllOfIt) {
         }
         EXPECT_EQ(missed, 0);
     }
+}
+
+TEST(ArtCockpit, ShipStaysInsideTheOpenPartAndCanReachAllOfIt) {
+    const Steps table[] = {{5, 5, 5, 5}, {4, 4, 4, 4}, {3, 3, 3, 3}, {6, 4, 6, 6},
+                           {8, 8, 8, 8}, {2, 2, 2, 2}, {7, 5, 3, 3}};
+    for (const Steps& s : table) {
+        SCOPED_TRACE(testing::Message()
+                     << s.up << " " << s.down << " " << s.left << " " << s.right);
+        explore(s);
+    }
+}
+
+// The rules push back by whole steps: sideways by the opposite key's step, vertically
+// always by the up step. So they hold the ship only when both sideways steps are equal
+// and the down step is no larger than the up step; the game's own "speed.ini" must be so.
+TEST(ArtCockpit, TheGamesStepsSuitTheRules) {
+    const Steps s = read_steps(kGame);
+    EXPECT_EQ(s.left, s.right);
+    EXPECT_LE(s.down, s.up);
+    explore(s);
 }
 
 // Holding a key towards a pod's wall from the open middle does not lift the ship over it.
