@@ -318,3 +318,60 @@ TEST(ArtDeterminism, TwoRunsWriteTheSameBytes) {
 }
 
 } // namespace
+
+namespace {
+
+forge::art::KeyedFrame first_frame(const std::string& dir, size_t index = 0) {
+    for (const auto& s : forge::art::build_all_sets()) {
+        if (s.dir == dir) {
+            return forge::art::key_frame(s.frames.at(index), s.threshold);
+        }
+    }
+    return {};
+}
+
+// The weapons place their shots relative to the ship's corner; the hull has to have its
+// barrels, nose tube and tail launcher there.
+TEST(ArtShip, HardpointsStandWhereTheShotsStart) {
+    const forge::art::KeyedFrame f = first_frame("data/pics/player/str");
+    ASSERT_EQ(f.w, 77);
+    struct Row {
+        const char* what;
+        int x, y;
+        bool solid;
+    };
+    const Row rows[] = {
+        {"left barrel (tracer at x+23, 7 wide)", 26, 16, true},
+        {"right barrel (tracer at x+47, 7 wide)", 50, 16, true},
+        {"between left barrel and nose", 32, 16, false},
+        {"between right barrel and nose", 44, 16, false},
+        {"nose with the Hydra tube (x+29, 19 wide)", 38, 6, true},
+        {"tail launcher of the Bushwhacker", 38, 70, true},
+        {"corner clear of the frame's braces", 3, 3, false},
+        {"wing tip", 74, 59, true},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(!f.is_key(r.x, r.y), r.solid) << r.what;
+    }
+}
+
+// A use of the Sonica shows four frames starting with the second, so the front has to
+// climb the screen in the order 1, 2, 3, 0.
+TEST(ArtShots, SonicaFrontClimbsInTheOrderAUseShowsIt) {
+    int top[4];
+    for (size_t i = 0; i < 4; ++i) {
+        const forge::art::KeyedFrame f = first_frame("data/pics/bullets/sonica", i);
+        top[i] = f.h;
+        for (int y = 0; y < f.h && top[i] == f.h; ++y) {
+            if (!f.is_key(f.w / 2, y)) {
+                top[i] = y;
+            }
+        }
+    }
+    EXPECT_GT(top[1], top[2]);
+    EXPECT_GT(top[2], top[3]);
+    EXPECT_GT(top[3], top[0]);
+    EXPECT_LT(top[1], 600);
+}
+
+} // namespace
