@@ -159,18 +159,28 @@ Image blast_frame(int frame) {
     const double fr = 12 + 16 * std::sqrt(std::min(1.0, t / 0.45));
 
     if (heat > 0) {
-        for (int k = 0; k < 7; ++k) {
-            const double a = k * 2 * M_PI / 7 + rng.uniform(0, 0.6);
-            const double d = fr * 0.45;
-            const double r = fr * rng.uniform(0.45, 0.65);
+        // Billows of uneven heat: dark red rims, orange bodies, yellow hearts.
+        Rng turb(31 + frame);
+        for (int k = 0; k < 12; ++k) {
+            const double a = k * 2 * M_PI / 12 + rng.uniform(0, 0.5);
+            const double d = fr * (k % 3 == 0 ? 0.2 : 0.5) * turb.uniform(0.8, 1.1);
+            const double r = fr * rng.uniform(0.35, 0.55);
+            const double hot = heat * turb.uniform(0.75, 1.0);
             const double bx = cx + std::cos(a) * d, by = cy + std::sin(a) * d;
-            radial(cr, bx, by, 0, r,
-                   {{0, pal::yellow, heat},
-                    {0.45, pal::orange, heat * 0.95},
-                    {0.8, {0.75, 0.12, 0.03}, heat * 0.7},
-                    {1, {0.5, 0.05, 0.02}, 0}});
+            radial2(cr, bx - r * 0.2, by - r * 0.25, 0, bx, by, r,
+                    {{0, mix(pal::orange, pal::yellow, hot), hot},
+                     {0.5, pal::orange, hot * 0.95},
+                     {0.85, {0.70, 0.14, 0.04}, hot * 0.85},
+                     {1, {0.45, 0.06, 0.02}, 0}});
             cairo_arc(cr, bx, by, r, 0, 2 * M_PI);
             cairo_fill(cr);
+        }
+        // The shock ring of the first moments.
+        if (frame >= 1 && frame <= 3) {
+            cairo_arc(cr, cx, cy, 10 + frame * 6.5, 0, 2 * M_PI);
+            set_rgb(cr, mix(pal::yellow, pal::orange, (frame - 1) / 2.0), 1);
+            cairo_set_line_width(cr, 1.5 - frame * 0.25);
+            cairo_stroke(cr);
         }
         glow(cr, cx, cy, fr * 0.7, pal::white, std::min(1.0, heat * 1.2));
     }
