@@ -1,0 +1,221 @@
+// The title menu and the options screen: the title and its header twin, the four items in a
+// plain and a highlighted (pulsing) look, and the options screen's labels.
+//
+// The title stands at (123, 23) and is 554 wide, so it is centred on the 800-pixel screen;
+// the menu draws the two ship pictures over it at (130, 40) and (563, 40), so its top row
+// leaves them room on either side of the crest. Items are 352 x 50 at x 224, 55 rows apart.
+#include "art/cockpit.h"
+#include "art/frames.h"
+
+#include <cmath>
+
+namespace forge::art {
+
+namespace {
+
+constexpr int kTitleW = 554, kTitleH = 212;
+constexpr int kItemW = 352, kItemH = 50;
+
+// Display lettering: metal face with a cyan rim and a hard highlight over the top half.
+void metal_word(cairo_t* cr, const std::string& s, double cx, double base, double size,
+                double stretch, double slant) {
+    const double w = text_width(cr, s, size, stretch);
+    const double x = cx - w / 2;
+    const double cap = size * 0.73;
+    // Glow behind the letters.
+    for (int k = 3; k >= 1; --k) {
+        text_path(cr, s, x, base, size, stretch, slant);
+        set_rgb(cr, pal::cyan_deep, 0.18);
+        cairo_set_line_width(cr, k * 3.0);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+    text_path(cr, s, x, base, size, stretch, slant);
+    set_rgb(cr, {0.02, 0.05, 0.09}, 1);
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke_preserve(cr);
+    linear(cr, 0, base - cap, 0, base,
+           {{0, pal::steel_hi, 1},
+            {0.46, pal::steel_light, 1},
+            {0.5, pal::steel_dark, 1},
+            {0.8, pal::steel, 1},
+            {1, pal::steel_light, 1}});
+    cairo_fill(cr);
+    text_path(cr, s, x, base, size, stretch, slant);
+    set_rgb(cr, pal::cyan, 0.85);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+}
+
+// The crest between the two menu ships: a chevron with swept wings and an amber core.
+void crest(cairo_t* cr, double cx, double cy) {
+    for (int s = -1; s <= 1; s += 2) {
+        poly(cr, {cx + s * 14, cy - 14, cx + s * 138, cy - 4, cx + s * 148, cy + 4, cx + s * 110,
+                  cy + 6, cx + s * 30, cy + 22, cx + s * 10, cy + 12});
+        linear(cr, cx, cy - 14, cx + s * 150, cy + 20,
+               {{0, pal::steel_light, 1}, {0.6, pal::steel, 1}, {1, pal::steel_dark, 1}});
+        cairo_fill_preserve(cr);
+        set_rgb(cr, {0.02, 0.05, 0.09}, 1);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, cx + s * 24, cy - 8);
+        cairo_line_to(cr, cx + s * 136, cy - 1);
+        set_rgb(cr, pal::cyan, 0.9);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    poly(cr, {cx, cy - 34, cx + 22, cy - 6, cx + 14, cy + 28, cx, cy + 40, cx - 14, cy + 28,
+              cx - 22, cy - 6});
+    linear(cr, cx - 22, cy - 34, cx + 22, cy + 40,
+           {{0, pal::steel_hi, 1}, {0.5, pal::steel, 1}, {1, pal::steel_dark, 1}});
+    cairo_fill_preserve(cr);
+    set_rgb(cr, {0.02, 0.05, 0.09}, 1);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    poly(cr, {cx, cy - 20, cx + 11, cy - 2, cx, cy + 24, cx - 11, cy - 2});
+    radial(cr, cx, cy, 0, 20, {{0, pal::yellow, 1}, {0.5, pal::amber, 1}, {1, pal::orange, 1}});
+    cairo_fill(cr);
+    glow(cr, cx, cy, 9, pal::white, 0.7);
+}
+
+Image title_picture(const std::string& word, const std::string& sub) {
+    Canvas c(kTitleW, kTitleH);
+    cairo_t* cr = c.cr();
+    const double cx = kTitleW / 2.0;
+    crest(cr, cx, 58);
+    metal_word(cr, word, cx, 170, 74, 1.12, 0.14);
+    // Subtitle between two cyan rules.
+    const double sw = text_width(cr, sub, 13, 1.35, false);
+    text_path(cr, sub, cx - sw / 2, 200, 13, 1.35, 0.0, false);
+    set_rgb(cr, pal::cyan, 1);
+    cairo_fill(cr);
+    for (int s = -1; s <= 1; s += 2) {
+        const double x0 = cx + s * (sw / 2 + 10), x1 = cx + s * (sw / 2 + 90);
+        linear(cr, x0, 0, x1, 0, {{0, pal::cyan, 1}, {1, pal::cyan, 0}});
+        cairo_rectangle(cr, std::min(x0, x1), 194.5, std::fabs(x1 - x0), 1.5);
+        cairo_fill(cr);
+    }
+    return c.reduce();
+}
+
+// A menu plate. `glowing` is the highlight's strength (0 for the plain look).
+Image plate(const std::string& label, double glowing, int w = kItemW, int h = kItemH,
+            double top = 4, double size = 20) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    const double x = 6, y = top, pw = w - 12, ph = h - top - 4;
+    const bool hi = glowing > 0;
+    if (hi) {
+        chamfer_rect(cr, x - 3, y - 3, pw + 6, ph + 6, 12);
+        set_rgb(cr, pal::cyan, 0.25 + 0.35 * glowing);
+        cairo_fill(cr);
+    }
+    chamfer_rect(cr, x, y, pw, ph, 10);
+    if (hi) {
+        linear(
+            cr, 0, y, 0, y + ph,
+            {{0, {0.16, 0.36, 0.48}, 1}, {0.5, {0.07, 0.20, 0.30}, 1}, {1, {0.03, 0.10, 0.16}, 1}});
+    } else {
+        linear(
+            cr, 0, y, 0, y + ph,
+            {{0, {0.24, 0.27, 0.31}, 1}, {0.5, {0.13, 0.15, 0.18}, 1}, {1, {0.08, 0.09, 0.11}, 1}});
+    }
+    cairo_fill_preserve(cr);
+    set_rgb(cr, hi ? pal::cyan : pal::gun_light, hi ? 0.9 : 0.8);
+    cairo_set_line_width(cr, 1.3);
+    cairo_stroke(cr);
+    // Highlight along the top edge.
+    cairo_move_to(cr, x + 11, y + 1.5);
+    cairo_line_to(cr, x + pw - 11, y + 1.5);
+    set_rgb(cr, pal::white, hi ? 0.55 : 0.25);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    const double tw = text_width(cr, label, size, 1.25);
+    const double tx = w / 2.0 - tw / 2, base = y + ph / 2 + size * 0.36;
+    if (hi) {
+        text_path(cr, label, tx, base, size, 1.25);
+        set_rgb(cr, pal::cyan, 0.25 + 0.3 * glowing);
+        cairo_set_line_width(cr, 4.0);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+    text_path(cr, label, tx, base, size, 1.25);
+    if (hi) {
+        linear(cr, 0, base - 15, 0, base, {{0, pal::white, 1}, {1, {0.75, 0.95, 1.0}, 1}});
+    } else {
+        linear(cr, 0, base - 15, 0, base, {{0, pal::steel_light, 1}, {1, pal::steel, 1}});
+    }
+    cairo_fill(cr);
+    if (hi) {
+        // Amber chevrons point at the chosen item.
+        const double my = y + ph / 2;
+        for (int s = -1; s <= 1; s += 2) {
+            const double ax = s < 0 ? x + 18 : x + pw - 18;
+            poly(cr, {ax + s * 6, my - 8, ax - s * 4, my, ax + s * 6, my + 8, ax + s * 3, my});
+            set_rgb(cr, pal::amber, 0.7 + 0.3 * glowing);
+            cairo_fill(cr);
+        }
+    }
+    return c.reduce();
+}
+
+FrameSet plain_item(const std::string& dir, const std::string& label) {
+    FrameSet set;
+    set.dir = dir;
+    set.threshold = 0.5;
+    set.add(plate(label, 0), 100);
+    return set;
+}
+
+FrameSet lit_item(const std::string& dir, const std::string& label) {
+    FrameSet set;
+    set.dir = dir;
+    set.threshold = 0.5;
+    for (int f = 0; f < 6; ++f) {
+        set.add(plate(label, 0.55 + 0.45 * std::cos(f * 2 * M_PI / 6)), 90);
+    }
+    return set;
+}
+
+} // namespace
+
+void add_menu_sets(std::vector<FrameSet>& out) {
+    FrameSet title;
+    title.dir = "data/menu/title";
+    title.threshold = 0.5;
+    title.add(title_picture("KORVESSA", "DEEP  SPACE  INTERCEPTOR"), 100);
+    out.push_back(std::move(title));
+
+    const char* names[4][3] = {{"new", "snew", "NEW GAME"},
+                               {"load", "sload", "LOAD GAME"},
+                               {"option", "soption", "OPTIONS"},
+                               {"quit", "squit", "QUIT"}};
+    for (const auto& n : names) {
+        out.push_back(plain_item(std::string("data/menu/") + n[0], n[2]));
+        out.push_back(lit_item(std::string("data/menu/") + n[1], n[2]));
+    }
+
+    FrameSet header;
+    header.dir = "data/menu/option screen/header";
+    header.threshold = 0.5;
+    header.add(title_picture("OPTIONS", "SOUND  AND  MUSIC"), 100);
+    out.push_back(std::move(header));
+
+    // The volume labels: the game writes the number just right of the picture, its top at
+    // half the picture's height, so the plate sits low enough for the digits to line up.
+    const char* labels[2][2] = {{"mvol", "MUSIC VOLUME"}, {"svol", "SOUND VOLUME"}};
+    for (const auto& lb : labels) {
+        FrameSet set;
+        set.dir = std::string("data/menu/option screen/") + lb[0];
+        set.threshold = 0.5;
+        set.add(plate(lb[1], 0, 280, kItemH, 14, 17), 100);
+        out.push_back(std::move(set));
+    }
+    FrameSet back;
+    back.dir = "data/menu/option screen/back";
+    back.threshold = 0.5;
+    back.add(plate("BACK", 0.6), 100);
+    out.push_back(std::move(back));
+}
+
+} // namespace forge::art
