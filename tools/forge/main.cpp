@@ -6,6 +6,14 @@
 #include <cstring>
 #include <string>
 
+// Cairo finds the lettering's faces through fontconfig, which keeps what it loads alive until
+// the process ends and never frees it. That is not ours to fix, and under LeakSanitizer it would
+// fail the forge run that builds the data tree; only fontconfig's own blocks are excused.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: forge OUTDIR [--contact-sheet FILE.png]\n");

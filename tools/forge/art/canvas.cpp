@@ -154,9 +154,3 @@ double text_width(cairo_t* cr, const std::string& s, double size, double stretch
 }
 
 } // namespace forge::art
-
-// Fontconfig, which Cairo asks for the lettering's face, keeps what it loads until the
-// process ends. Sanitizer builds would report that as the forge's own leak.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}

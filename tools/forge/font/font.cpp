@@ -137,18 +137,6 @@ bool face_is_dejavu(cairo_t* cr, std::string& family) {
 
 } // namespace
 
-} // namespace forge
-
-// Cairo finds the face through fontconfig, which keeps a few patterns of its own alive until
-// the process ends and never frees them. That is not ours to fix, and under LeakSanitizer it
-// would fail the forge run that builds the data tree; only fontconfig's own blocks are excused.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
-namespace forge {
-
 uint32_t font_code_point(int c) {
     if ((c >= 33 && c <= 126) || (c >= 161 && c <= 255)) {
         return static_cast<uint32_t>(c); // Latin-1 is the first 256 code points of Unicode
