@@ -169,7 +169,7 @@ SongFile testflight() {
             }
             if (kind != 5) {
                 arp_bar(sc, A, bar, up, kind >= 3 ? "0123210101232102" : "0120120120120121", pluck,
-                        kind == 0 ? 26 : 30);
+                        kind == 0 ? 18 : 22);
             }
         }
         // Lead
@@ -191,7 +191,7 @@ SongFile testflight() {
             break;
         }
         if (mel) {
-            melody(sc, L, bar0, key, mel, lead, 50);
+            melody(sc, L, bar0, key, mel, lead, 60);
         } else {
             sc.release(L, bar0 * kRowsPerBar);
         }
@@ -474,7 +474,7 @@ SongFile boss() {
             if (kind == 1 || kind == 2) {
                 for (int i = 0; i < kRowsPerBar; ++i) {
                     if (chug[i] == 'X') {
-                        pad_chord(sc, {G1, G2, G3}, bar * kRowsPerBar + i, power_notes, power, 34);
+                        pad_chord(sc, {G1, G2, G3}, bar * kRowsPerBar + i, power_notes, power, 28);
                     } else if (i > 0 && chug[i - 1] == 'X') {
                         for (int c : {G1, G2, G3}) {
                             sc.release(c, bar * kRowsPerBar + i);
@@ -482,7 +482,7 @@ SongFile boss() {
                     }
                 }
             } else if (kind >= 3 || b == 0) {
-                pad_chord(sc, {G1, G2, G3}, bar * kRowsPerBar, power_notes, power, 34);
+                pad_chord(sc, {G1, G2, G3}, bar * kRowsPerBar, power_notes, power, 28);
             }
             if (kind >= 3 || kind == 0) {
                 std::vector<int> v = voice(key, chord, 60, 3, {});
@@ -494,7 +494,7 @@ SongFile boss() {
             }
         }
         if (const char* mel = pick(kind, mel_a, mel_a2, mel_b, mel_b2)) {
-            melody(sc, L, bar0, key, mel, lead, 50);
+            melody(sc, L, bar0, key, mel, lead, 62);
         } else {
             sc.release(L, bar0 * kRowsPerBar);
         }
@@ -513,7 +513,7 @@ SongFile shipselect() {
     Band band(song, f.format);
     int kick = band.drum("kick", {Drum::Kick, 1.0, 0.9, 0.3, 0.0, 51}, 64);
     int rim = band.drum("rim", {Drum::Rim, 1.0, 1.2, 0.5, 0.0, 52}, 40);
-    int hat = band.drum("hat", {Drum::HatClosed, 1.0, 0.8, 0.3, 0.0, 53}, 30, true);
+    int hat = band.drum("hat", {Drum::HatClosed, 1.0, 0.8, 0.3, 0.0, 53}, 40, true);
     ToneSpec bs;
     bs.wave = Wave::Triangle;
     bs.attack = 0.004;
@@ -585,7 +585,7 @@ SongFile shipselect() {
             // One drum channel: kick, rim and hat take turns, as on a four-channel machine.
             hits(sc, D, bar, "X.......X.X.....", kick, 64, band.note(kick));
             hits(sc, D, bar, "....X.......X...", rim, 40, band.note(rim));
-            hits(sc, D, bar, "..o...o.......o.", hat, 30, band.note(hat));
+            hits(sc, D, bar, "..x...x.......x.", hat, 40, band.note(hat));
             bass_bar(sc, B, bar, key, chord, kind >= 3 ? "R.......5...R.3." : "R.......5.....R.",
                      bass, 56, 41);
             int root = key.tonic + chord.root();
@@ -596,10 +596,10 @@ SongFile shipselect() {
                 root += 12;
             }
             hits(sc, E, bar, kind >= 3 ? "X.....x.X.....x." : "X.........x.....",
-                 chord_sample(chord), 44, root);
+                 chord_sample(chord), 56, root);
         }
         if (const char* mel = pick(kind, mel_a, mel_a2, mel_b, mel_b2)) {
-            melody(sc, L, bar0, key, mel, flute, 48);
+            melody(sc, L, bar0, key, mel, flute, 34);
         }
     }
     sc.tempo(D, 0, song.tempo);
@@ -692,13 +692,13 @@ SongFile menu() {
             pad_chord(sc, {P1, P2, P3, P4}, bar * kRowsPerBar, voicing, pad, 40);
             if (kind != 0 || b >= 2) {
                 bass_bar(sc, B, bar, key, chord,
-                         kind >= 2 ? "R.......5......." : "R...............", bass, 52, 33);
+                         kind >= 2 ? "R.......5......." : "R...............", bass, 40, 33);
             }
             if (kind != 0) {
                 hits(sc, K, bar, "X.........X.....", kick, 54, band.note(kick));
-                hits(sc, S, bar, "........X.......", rim, 36, band.note(rim));
+                hits(sc, S, bar, "........X.......", rim, 56, band.note(rim));
                 hits(sc, H, bar, kind == 2 || kind == 4 ? "x.o.x.o.x.o.x.oo" : "o...o...o...o...",
-                     hat, 24, band.note(hat));
+                     hat, 40, band.note(hat));
             }
             if (kind == 2 || kind == 4) {
                 std::vector<int> up;
@@ -823,11 +823,11 @@ SongFile credits() {
             if (kind != 0) {
                 hits(sc, K, bar, "X.....X...X.....", kick, 60, band.note(kick));
                 hits(sc, S, bar, last && kind == 4 ? "....X.....X.XoXX" : "....X.......X...", snare,
-                     50, band.note(snare));
+                     60, band.note(snare));
                 if (kind >= 3) {
                     hits(sc, S, bar, "............X...", clap, 40, band.note(clap));
                 }
-                hits(sc, H, bar, "x.xox.xox.xox.xo", hat, 30, band.note(hat));
+                hits(sc, H, bar, "x.xox.xox.xox.xo", hat, 38, band.note(hat));
             }
             bass_bar(sc, B, bar, key, chord,
                      kind == 0   ? "R..............."
