@@ -294,7 +294,7 @@ SongFile interception() {
     const char* mel_a = "r/8 5/6 6/2  5/12 r/4  6/6 5/2 4/8  3/4 2/4 1/8";
     const char* mel_a2 = "r/4 1'/4 7/4 5/4  6/12 5/4  2'/8 1'/8  7/4 6/4 5/8";
     const char* mel_b = "1'/6 7/2 6/8  6/4 5/4 4/8  5/4 7#/4 2'#/4 7#/4  5/16";
-    const char* mel_b2 = "1'/6 7/2 6/8  6/4 5/4 4/8  6/6 5/2 4/8  5/4 4/4 3/4 2/4";
+    const char* mel_b2 = "1'/6 7/2 6/8  6/4 5/4 4/8  6/6 5/2 4/8  5/4 6/4 7#/4 5/4";
     // 0 intro, 1 A, 2 A', 3 B, 4 B'
     const int plan[kSections] = {0, 1, 2, 3, 4, 0, 2, 3, 4};
     std::vector<int> voicing;
@@ -469,6 +469,9 @@ SongFile boss() {
             int root = key.tonic - 12 + chord.root();
             while (root < 43) {
                 root += 12;
+            }
+            while (root > 54) {
+                root -= 12; // low and heavy: G to F# over the bass
             }
             std::vector<int> power_notes = {root, root + 7, root + 12};
             if (kind == 1 || kind == 2) {
