@@ -72,6 +72,12 @@ int Band::drum(const std::string& name, const DrumSpec& spec, int volume, bool b
     return add(std::move(ins));
 }
 
+void Band::pan(int instrument, int pan) {
+    if (instrument >= 1 && instrument <= static_cast<int>(song_.instruments.size())) {
+        song_.instruments[static_cast<size_t>(instrument - 1)].sample.pan = pan;
+    }
+}
+
 int Band::note(int instrument) const {
     if (instrument < 1 || instrument > static_cast<int>(song_.instruments.size())) {
         return 60;

@@ -26,6 +26,9 @@ class Band {
     // A drum; `bright` ones get the higher sample rate in MOD (hats and cymbals).
     int drum(const std::string& name, const DrumSpec& spec, int volume = 64, bool bright = false);
 
+    // Places an instrument in the stereo field (0 left .. 255 right); XM keeps pan per sample.
+    void pan(int instrument, int pan);
+
     // The note the instrument should be struck on (drums).
     int note(int instrument) const;
 

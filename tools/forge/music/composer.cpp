@@ -292,6 +292,18 @@ void arp_bar(Score& s, int channel, int bar, const std::vector<int>& notes,
     }
 }
 
+void echo(Score& s, int from, int to, int start_row, int end_row, int delay, int volume) {
+    for (int r = start_row; r < end_row; ++r) {
+        Cell c = s.at(from, r);
+        if (c.note > 0) {
+            int v = c.volume >= 0 ? c.volume : 64;
+            s.note(to, r + delay, c.note, c.instrument, v * volume / 64);
+        } else if (c.note == kNoteOff) {
+            s.release(to, r + delay);
+        }
+    }
+}
+
 int melody(Score& s, int channel, int bar, const Key& key, const std::string& tokens,
            int instrument, int volume, int octave) {
     std::istringstream in(tokens);

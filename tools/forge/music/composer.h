@@ -86,6 +86,10 @@ void pad_chord(Score& s, const std::vector<int>& channels, int row, const std::v
 void arp_bar(Score& s, int channel, int bar, const std::vector<int>& notes,
              const std::string& pattern, int instrument, int volume);
 
+// A tracker echo: the notes of `from` between `start_row` and `end_row` repeated on `to`,
+// `delay` rows later, at `volume` (0..64) of their own volume.
+void echo(Score& s, int from, int to, int start_row, int end_row, int delay, int volume);
+
 // A melody in scale degrees: tokens "deg/len" with deg 1..7 plus ' (octave up), , (octave
 // down), # or b; "r/len" is a rest; len in sixteenths. Starts at `bar`, at the key's octave
 // shifted by `octave`. Returns the number of rows written.

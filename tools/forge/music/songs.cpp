@@ -85,9 +85,14 @@ SongFile testflight() {
     ld.max_note_hz = 1100;
     ld.seed = 23;
     int lead = band.tone("lead", ld, 74, {1, 8, 52, 8}, 64, {4, 10, 24}, false);
+    // The flight plays in full stereo: hats and cymbal to the sides, the arpeggio to the left.
+    band.pan(hat, 168);
+    band.pan(ohat, 176);
+    band.pan(crash, 96);
+    band.pan(pluck, 84);
 
     const Key key = Key::minor(62);
-    enum Ch { K, S, H, B, P1, P2, P3, A, L, C, N };
+    enum Ch { K, S, H, B, P1, P2, P3, A, L, C, LE, N };
     const int kSections = 10;
     Score sc(N, kSections * kBarsPerPattern);
     const auto prog_a = progression(key, "1 6 3 7");
@@ -192,8 +197,11 @@ SongFile testflight() {
         }
         if (mel) {
             melody(sc, L, bar0, key, mel, lead, 60);
+            // A dotted-eighth echo under the lead: the space the flight needs.
+            echo(sc, L, LE, bar0 * kRowsPerBar, (bar0 + kBarsPerPattern) * kRowsPerBar, 3, 18);
         } else {
             sc.release(L, bar0 * kRowsPerBar);
+            sc.release(LE, bar0 * kRowsPerBar + 3);
         }
     }
     sc.into(song);
@@ -715,14 +723,7 @@ SongFile menu() {
         int vol = kind == 0 ? 34 : 44;
         melody(sc, BL, bar0, key, mel, bell, vol, -1);
         // The echo: the same line three sixteenths later, softer, panned away.
-        Score echo(N, kSections * kBarsPerPattern);
-        melody(echo, EC, bar0, key, mel, bell, vol / 3, -1);
-        for (int r = bar0 * kRowsPerBar; r < (bar0 + kBarsPerPattern) * kRowsPerBar; ++r) {
-            const Cell& c = echo.at(EC, r);
-            if (c.note > 0) {
-                sc.note(EC, r + 3, c.note, c.instrument, c.volume);
-            }
-        }
+        echo(sc, BL, EC, bar0 * kRowsPerBar, (bar0 + kBarsPerPattern) * kRowsPerBar, 3, 22);
     }
     sc.into(song);
     return f;
@@ -797,10 +798,10 @@ SongFile credits() {
     int lead = band.tone("lead", ld, 76, {2, 8, 52, 12}, 64, {4, 14, 30}, true);
 
     const Key key = Key::major(67);
-    enum Ch { K, S, H, B, E1, E2, E3, S1, S2, S3, L, C, N };
+    enum Ch { K, S, H, B, E1, E2, E3, S1, S2, S3, L, C, LE, N };
     const int kSections = 8;
     Score sc(N, kSections * kBarsPerPattern);
-    song.channel_pan = {32, 32, 44, 32, 22, 28, 34, 40, 46, 52, 30, 36};
+    song.channel_pan = {32, 32, 44, 32, 22, 28, 34, 40, 46, 52, 30, 36, 46};
     const auto prog_a = progression(key, "1 5 6 4");
     const auto prog_b = progression(key, "4 5 3 6");
     const auto prog_b2 = progression(key, "4 1 2 5");
@@ -857,8 +858,10 @@ SongFile credits() {
         const char* mel = kind == 5 ? mel_a2 : pick(kind, mel_a, mel_a2, mel_b, mel_b2);
         if (mel) {
             melody(sc, L, bar0, key, mel, lead, 46, kind == 5 ? 1 : 0);
+            echo(sc, L, LE, bar0 * kRowsPerBar, (bar0 + kBarsPerPattern) * kRowsPerBar, 3, 18);
         } else {
             sc.release(L, bar0 * kRowsPerBar);
+            sc.release(LE, bar0 * kRowsPerBar + 3);
         }
     }
     sc.into(song);
