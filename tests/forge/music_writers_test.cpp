@@ -22,7 +22,7 @@ std::vector<uint8_t> one_note_song(Format format, int root, int note) {
     f.song.title = "tuning";
     f.song.channels = 4;
     Band band(f.song, format);
-    ToneSpec sine;
+    ToneParams sine;
     sine.wave = Wave::Sine;
     sine.attack = 0.01;
     sine.length = 0.1;

@@ -29,12 +29,12 @@ int Band::add(Instrument ins) {
     return static_cast<int>(song_.instruments.size());
 }
 
-int Band::tone(const std::string& name, const ToneSpec& spec, int root, const Envelope& env,
+int Band::tone(const std::string& name, const ToneParams& params, int root, const Envelope& env,
                int volume, const Vibrato& vib, bool overlap) {
     double rate = rate_for(&root);
     Instrument ins;
     ins.name = name;
-    ins.sample = render_tone(name, spec, rate, midi_hz(root));
+    ins.sample = render_tone(name, params, rate, midi_hz(root));
     ins.sample.volume = volume;
     ins.envelope = env;
     ins.vibrato = vib;
@@ -42,29 +42,29 @@ int Band::tone(const std::string& name, const ToneSpec& spec, int root, const En
     return add(std::move(ins));
 }
 
-int Band::fm(const std::string& name, const FmSpec& spec, int root, const Envelope& env, int volume,
-             bool overlap, const std::vector<int>& chord) {
+int Band::fm(const std::string& name, const FmParams& params, int root, const Envelope& env,
+             int volume, bool overlap, const std::vector<int>& chord) {
     double rate = rate_for(&root);
     Instrument ins;
     ins.name = name;
-    ins.sample = render_fm_chord(name, spec, rate, midi_hz(root), chord);
+    ins.sample = render_fm_chord(name, params, rate, midi_hz(root), chord);
     ins.sample.volume = volume;
     ins.envelope = env;
     ins.overlap = overlap;
     return add(std::move(ins));
 }
 
-int Band::drum(const std::string& name, const DrumSpec& spec, int volume, bool bright) {
+int Band::drum(const std::string& name, const DrumParams& params, int volume, bool bright) {
     Instrument ins;
     ins.name = name;
     if (format_ == Format::Mod) {
         double rate = bright ? kModBrightRate : kModRate;
-        ins.sample = render_drum(name, spec, rate);
+        ins.sample = render_drum(name, params, rate);
         // Struck on C-3 (our 60) or B-3 (our 71), where the sample plays at `rate` untuned.
         ins.play_note = bright ? 71 : 60;
         ins.sample.root_hz = midi_hz(ins.play_note);
     } else {
-        ins.sample = render_drum(name, spec, kRate);
+        ins.sample = render_drum(name, params, kRate);
         ins.play_note = 60;
     }
     ins.sample.volume = volume;

@@ -19,12 +19,13 @@ class Band {
 
     // A pitched tone whose sample sounds `root` (MIDI); in MOD it should be a C, and the notes
     // played must lie within root - 24 .. root + 11 there.
-    int tone(const std::string& name, const ToneSpec& spec, int root, const Envelope& env,
+    int tone(const std::string& name, const ToneParams& params, int root, const Envelope& env,
              int volume = 64, const Vibrato& vib = {}, bool overlap = false);
-    int fm(const std::string& name, const FmSpec& spec, int root, const Envelope& env,
+    int fm(const std::string& name, const FmParams& params, int root, const Envelope& env,
            int volume = 64, bool overlap = false, const std::vector<int>& chord = {0});
     // A drum; `bright` ones get the higher sample rate in MOD (hats and cymbals).
-    int drum(const std::string& name, const DrumSpec& spec, int volume = 64, bool bright = false);
+    int drum(const std::string& name, const DrumParams& params, int volume = 64,
+             bool bright = false);
 
     // Places an instrument in the stereo field (0 left .. 255 right); XM keeps pan per sample.
     void pan(int instrument, int pan);

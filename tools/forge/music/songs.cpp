@@ -25,7 +25,7 @@ SongFile testflight() {
     int hat = band.drum("hat", {Drum::HatClosed, 1.0, 1.0, 0.5, 0.0, 13}, 64);
     int ohat = band.drum("open hat", {Drum::HatOpen, 1.0, 0.8, 0.5, 0.0, 14}, 64);
     int crash = band.drum("crash", {Drum::Crash, 1.0, 1.0, 0.5, 0.0, 15}, 64);
-    ToneSpec bs;
+    ToneParams bs;
     bs.wave = Wave::Saw;
     bs.attack = 0.003;
     bs.decay = 0.12;
@@ -40,7 +40,7 @@ SongFile testflight() {
     bs.drive = 0.8;
     bs.max_note_hz = 200;
     int bass = band.tone("bass", bs, 38, {0, 6, 44, 3}, 64);
-    ToneSpec pd;
+    ToneParams pd;
     pd.wave = Wave::Saw;
     pd.voices = 3;
     pd.detune = 0.006;
@@ -55,7 +55,7 @@ SongFile testflight() {
     pd.max_note_hz = 600;
     pd.seed = 21;
     int pad = band.tone("pad", pd, 62, {0, 6, 40, 5}, 64);
-    ToneSpec pl;
+    ToneParams pl;
     pl.wave = Wave::Square;
     pl.attack = 0.002;
     pl.decay = 0.18;
@@ -68,7 +68,7 @@ SongFile testflight() {
     pl.max_note_hz = 1200;
     pl.seed = 22;
     int pluck = band.tone("pluck", pl, 74, {0, 0, 64, 3}, 64);
-    ToneSpec ld;
+    ToneParams ld;
     ld.wave = Wave::Saw;
     ld.voices = 2;
     ld.detune = 0.004;
@@ -236,7 +236,7 @@ SongFile interception() {
     int hat = band.drum("hat", {Drum::HatClosed, 1.1, 0.7, 0.7, 0.0, 33}, 64);
     int tom = band.drum("tom", {Drum::Tom, 1.0, 1.0, 0.5, 0.2, 34}, 64);
     int crash = band.drum("crash", {Drum::Crash, 0.9, 0.9, 0.5, 0.0, 35}, 64);
-    ToneSpec bs;
+    ToneParams bs;
     bs.wave = Wave::Square;
     bs.attack = 0.002;
     bs.decay = 0.09;
@@ -251,7 +251,7 @@ SongFile interception() {
     bs.max_note_hz = 200;
     bs.seed = 36;
     int bass = band.tone("ostinato bass", bs, 40, {0, 0, 64, 2}, 64);
-    ToneSpec st;
+    ToneParams st;
     st.wave = Wave::Saw;
     st.voices = 3;
     st.detune = 0.008;
@@ -266,7 +266,7 @@ SongFile interception() {
     st.max_note_hz = 700;
     st.seed = 37;
     int strings = band.tone("strings", st, 64, {0, 4, 30, 4}, 64);
-    ToneSpec hold = st;
+    ToneParams hold = st;
     hold.attack = 0.25;
     hold.decay = 0.5;
     hold.sustain = 0.8;
@@ -275,7 +275,7 @@ SongFile interception() {
     hold.cutoff_end = 2200;
     hold.seed = 38;
     int drone = band.tone("drone", hold, 52, {14, 10, 50, 20}, 64);
-    ToneSpec ld;
+    ToneParams ld;
     ld.wave = Wave::Reed;
     ld.voices = 2;
     ld.detune = 0.003;
@@ -373,7 +373,7 @@ SongFile boss() {
     int hat = band.drum("hat", {Drum::HatClosed, 0.9, 1.0, 0.4, 0.0, 43}, 64);
     int crash = band.drum("crash", {Drum::Crash, 0.8, 1.2, 0.4, 0.0, 44}, 64);
     int tom = band.drum("tom", {Drum::Tom, 0.8, 1.2, 0.5, 0.4, 45}, 64);
-    ToneSpec bs;
+    ToneParams bs;
     bs.wave = Wave::Saw;
     bs.attack = 0.003;
     bs.decay = 0.2;
@@ -389,7 +389,7 @@ SongFile boss() {
     bs.max_note_hz = 150;
     bs.seed = 46;
     int bass = band.tone("bass", bs, 36, {0, 8, 48, 3}, 64);
-    ToneSpec gt;
+    ToneParams gt;
     gt.wave = Wave::Saw;
     gt.voices = 2;
     gt.detune = 0.005;
@@ -406,7 +406,7 @@ SongFile boss() {
     gt.max_note_hz = 400;
     gt.seed = 47;
     int power = band.tone("power chord", gt, 48, {0, 6, 52, 3}, 64);
-    ToneSpec ch = gt;
+    ToneParams ch = gt;
     ch.wave = Wave::Organ;
     ch.voices = 3;
     ch.attack = 0.3;
@@ -415,7 +415,7 @@ SongFile boss() {
     ch.cutoff_end = 2000;
     ch.seed = 48;
     int organ = band.tone("organ", ch, 60, {10, 8, 54, 16}, 64);
-    ToneSpec ld;
+    ToneParams ld;
     ld.wave = Wave::Saw;
     ld.voices = 2;
     ld.detune = 0.003;
@@ -525,7 +525,7 @@ SongFile shipselect() {
     int kick = band.drum("kick", {Drum::Kick, 1.0, 0.9, 0.3, 0.0, 51}, 64);
     int rim = band.drum("rim", {Drum::Rim, 1.0, 1.2, 0.5, 0.0, 52}, 40);
     int hat = band.drum("hat", {Drum::HatClosed, 1.0, 0.8, 0.3, 0.0, 53}, 40, true);
-    ToneSpec bs;
+    ToneParams bs;
     bs.wave = Wave::Triangle;
     bs.attack = 0.004;
     bs.decay = 0.4;
@@ -539,7 +539,7 @@ SongFile shipselect() {
     bs.max_note_hz = 200;
     bs.seed = 54;
     int bass = band.tone("bass", bs, 48, {}, 60);
-    FmSpec ep;
+    FmParams ep;
     ep.ratio = 1.0;
     ep.index = 1.6;
     ep.index_decay = 0.35;
@@ -551,7 +551,7 @@ SongFile shipselect() {
     int maj7 = band.fm("epiano maj7", ep, 60, {}, 46, false, {0, 4, 7, 11});
     int min7 = band.fm("epiano min7", ep, 60, {}, 46, false, {0, 3, 7, 10});
     int dom7 = band.fm("epiano dom7", ep, 60, {}, 46, false, {0, 4, 7, 10});
-    ToneSpec fl;
+    ToneParams fl;
     fl.wave = Wave::Triangle;
     fl.voices = 1;
     fl.attack = 0.06;
@@ -629,7 +629,7 @@ SongFile menu() {
     int kick = band.drum("kick", {Drum::Kick, 0.9, 1.2, 0.2, 0.0, 61}, 64);
     int rim = band.drum("rim", {Drum::Rim, 0.9, 1.5, 0.5, 0.0, 62}, 64);
     int hat = band.drum("shaker", {Drum::HatClosed, 1.2, 0.9, 0.2, 0.0, 63}, 64);
-    ToneSpec sb;
+    ToneParams sb;
     sb.wave = Wave::Sine;
     sb.attack = 0.02;
     sb.decay = 0.5;
@@ -639,12 +639,12 @@ SongFile menu() {
     sb.sub = 0.0;
     sb.max_note_hz = 150;
     sb.seed = 64;
-    ToneSpec sb2 = sb;
+    ToneParams sb2 = sb;
     sb2.wave = Wave::Soft;
     sb2.cutoff_start = 600;
     sb2.cutoff_end = 400;
     int bass = band.tone("sub bass", sb2, 45, {6, 10, 56, 24}, 64, {}, true);
-    ToneSpec pd;
+    ToneParams pd;
     pd.wave = Wave::Saw;
     pd.voices = 4;
     pd.detune = 0.007;
@@ -660,7 +660,7 @@ SongFile menu() {
     pd.max_note_hz = 700;
     pd.seed = 65;
     int pad = band.tone("pad", pd, 62, {40, 20, 56, 60}, 64, {}, true);
-    FmSpec bl;
+    FmParams bl;
     bl.ratio = 3.5;
     bl.index = 2.2;
     bl.index_decay = 0.25;
@@ -668,7 +668,7 @@ SongFile menu() {
     bl.length = 3.0;
     bl.seed = 66;
     int bell = band.fm("bell", bl, 72, {0, 0, 64, 30}, 64, true);
-    ToneSpec gl;
+    ToneParams gl;
     gl.wave = Wave::Triangle;
     gl.attack = 0.003;
     gl.decay = 0.4;
@@ -742,7 +742,7 @@ SongFile credits() {
     int clap = band.drum("clap", {Drum::Clap, 1.0, 1.0, 0.5, 0.0, 73}, 64);
     int hat = band.drum("hat", {Drum::HatClosed, 1.0, 1.0, 0.5, 0.0, 74}, 64);
     int crash = band.drum("crash", {Drum::Crash, 1.0, 1.0, 0.5, 0.0, 75}, 64);
-    ToneSpec bs;
+    ToneParams bs;
     bs.wave = Wave::Saw;
     bs.attack = 0.004;
     bs.decay = 0.35;
@@ -756,7 +756,7 @@ SongFile credits() {
     bs.max_note_hz = 200;
     bs.seed = 76;
     int bass = band.tone("bass", bs, 43, {0, 10, 40, 4}, 64);
-    FmSpec ep;
+    FmParams ep;
     ep.ratio = 1.0;
     ep.index = 1.8;
     ep.index_decay = 0.3;
@@ -765,7 +765,7 @@ SongFile credits() {
     ep.tine = 0.3;
     ep.seed = 77;
     int piano = band.fm("epiano", ep, 60, {0, 0, 64, 12}, 64, true);
-    ToneSpec st;
+    ToneParams st;
     st.wave = Wave::Saw;
     st.voices = 3;
     st.detune = 0.006;
@@ -780,7 +780,7 @@ SongFile credits() {
     st.max_note_hz = 900;
     st.seed = 78;
     int strings = band.tone("strings", st, 67, {20, 10, 54, 30}, 64, {}, true);
-    ToneSpec ld;
+    ToneParams ld;
     ld.wave = Wave::Square;
     ld.voices = 2;
     ld.detune = 0.003;

@@ -118,7 +118,7 @@ void fade_tail(std::vector<float>& d, size_t n) {
 
 } // namespace
 
-Sample render_tone(const std::string& name, const ToneSpec& sp, double rate, double root_hz) {
+Sample render_tone(const std::string& name, const ToneParams& sp, double rate, double root_hz) {
     Sample s;
     s.name = name;
     s.rate = rate;
@@ -276,7 +276,7 @@ Sample render_tone(const std::string& name, const ToneSpec& sp, double rate, dou
     return s;
 }
 
-Sample render_drum(const std::string& name, const DrumSpec& sp, double rate) {
+Sample render_drum(const std::string& name, const DrumParams& sp, double rate) {
     Sample s;
     s.name = name;
     s.rate = rate;
@@ -399,7 +399,7 @@ Sample render_drum(const std::string& name, const DrumSpec& sp, double rate) {
 
 namespace {
 
-void add_fm(std::vector<float>& out, const FmSpec& sp, double rate, double hz, double gain) {
+void add_fm(std::vector<float>& out, const FmParams& sp, double rate, double hz, double gain) {
     double pc = 0.0, pm = 0.0, pt = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
         double t = static_cast<double>(i) / rate;
@@ -429,11 +429,11 @@ void add_fm(std::vector<float>& out, const FmSpec& sp, double rate, double hz, d
 
 } // namespace
 
-Sample render_fm(const std::string& name, const FmSpec& sp, double rate, double root_hz) {
+Sample render_fm(const std::string& name, const FmParams& sp, double rate, double root_hz) {
     return render_fm_chord(name, sp, rate, root_hz, {0});
 }
 
-Sample render_fm_chord(const std::string& name, const FmSpec& sp, double rate, double root_hz,
+Sample render_fm_chord(const std::string& name, const FmParams& sp, double rate, double root_hz,
                        const std::vector<int>& intervals) {
     Sample s;
     s.name = name;

@@ -13,7 +13,7 @@ namespace forge::music {
 
 enum class Wave { Saw, Square, Triangle, Sine, Organ, Soft, Reed };
 
-struct ToneSpec {
+struct ToneParams {
     Wave wave = Wave::Saw;
     int voices = 1;        // detuned copies (chorus)
     double detune = 0.0;   // spread of the copies as a frequency ratio (0.004 = 7 cents)
@@ -36,11 +36,11 @@ struct ToneSpec {
 
 // Renders a pitched tone with its root at `root_hz`, sampled at `rate`. The result's root_hz is
 // the exact pitch of the data (a loop holds whole cycles, which may move it a hair).
-Sample render_tone(const std::string& name, const ToneSpec& spec, double rate, double root_hz);
+Sample render_tone(const std::string& name, const ToneParams& params, double rate, double root_hz);
 
 enum class Drum { Kick, Snare, Clap, HatClosed, HatOpen, Crash, Tom, Rim };
 
-struct DrumSpec {
+struct DrumParams {
     Drum kind = Drum::Kick;
     double pitch = 1.0; // scales the drum's tuned parts
     double decay = 1.0; // scales its decay times
@@ -50,10 +50,10 @@ struct DrumSpec {
 };
 
 // Renders a drum hit at `rate`; its root_hz is middle C, so it sounds as made on that note.
-Sample render_drum(const std::string& name, const DrumSpec& spec, double rate);
+Sample render_drum(const std::string& name, const DrumParams& params, double rate);
 
 // Two-operator FM one-shots: a struck bell (`ratio` 3.5 or so) or an electric piano (ratio 1).
-struct FmSpec {
+struct FmParams {
     double ratio = 1.0;       // modulator to carrier frequency
     double index = 2.0;       // modulation depth at the onset
     double index_decay = 0.5; // seconds
@@ -63,10 +63,10 @@ struct FmSpec {
     double tine = 0.0; // a bright, fast-dying partial at 14x (piano tine)
     uint32_t seed = 3;
 };
-Sample render_fm(const std::string& name, const FmSpec& spec, double rate, double root_hz);
+Sample render_fm(const std::string& name, const FmParams& params, double rate, double root_hz);
 
 // A one-shot chord (several FM piano or additive tones summed), for formats with few channels.
-Sample render_fm_chord(const std::string& name, const FmSpec& spec, double rate, double root_hz,
+Sample render_fm_chord(const std::string& name, const FmParams& params, double rate, double root_hz,
                        const std::vector<int>& intervals);
 
 } // namespace forge::music
