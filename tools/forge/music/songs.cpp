@@ -109,6 +109,7 @@ SongFile testflight() {
     std::vector<int> voicing;
     for (int sec = 0; sec < kSections; ++sec) {
         int kind = plan[sec];
+        bool second = sec >= 5; // the second time round drives harder
         const auto& prog = kind == 4 ? prog_b2 : (kind == 3 || kind == 5) ? prog_b : prog_a;
         int bar0 = sec * kBarsPerPattern;
         if (kind != 0) {
@@ -137,7 +138,7 @@ SongFile testflight() {
                 bool fill = last && (kind == 2 || kind == 4);
                 hits(sc, S, bar, fill ? "....X.....X.XoXX" : "....X.......X..o", snare, 54,
                      band.note(snare));
-                if (kind >= 3) {
+                if (kind >= 3 || second) {
                     hits(sc, H, bar, "xoXoxoXoxoXoxoXo", hat, 42, band.note(hat));
                 } else {
                     hits(sc, H, bar, "x.X.x.X.x.X.x.X.", hat, 42, band.note(hat));
@@ -173,7 +174,8 @@ SongFile testflight() {
                 up.push_back(n + 12);
             }
             if (kind != 5) {
-                arp_bar(sc, A, bar, up, kind >= 3 ? "0123210101232102" : "0120120120120121", pluck,
+                arp_bar(sc, A, bar, up,
+                        kind >= 3 || second ? "0123210101232102" : "0120120120120121", pluck,
                         kind == 0 ? 18 : 22);
             }
         }
@@ -588,6 +590,7 @@ SongFile shipselect() {
     const int plan[kSections] = {1, 2, 3, 4, 1, 4};
     for (int sec = 0; sec < kSections; ++sec) {
         int kind = plan[sec];
+        bool second = sec >= 4; // the second time round, a busier shaker
         const auto& prog = kind == 4 ? prog_b2 : kind == 3 ? prog_b : prog_a;
         int bar0 = sec * kBarsPerPattern;
         for (int b = 0; b < kBarsPerPattern; ++b) {
@@ -596,7 +599,8 @@ SongFile shipselect() {
             // One drum channel: kick, rim and hat take turns, as on a four-channel machine.
             hits(sc, D, bar, "X.......X.X.....", kick, 64, band.note(kick));
             hits(sc, D, bar, "....X.......X...", rim, 40, band.note(rim));
-            hits(sc, D, bar, "..x...x.......x.", hat, 40, band.note(hat));
+            hits(sc, D, bar, second ? "..x..ox......ox." : "..x...x.......x.", hat, 40,
+                 band.note(hat));
             bass_bar(sc, B, bar, key, chord, kind >= 3 ? "R.......5...R.3." : "R.......5.....R.",
                      bass, 56, 41);
             int root = key.tonic + chord.root();
