@@ -158,3 +158,14 @@ TEST(Music, TwoRunsWriteTheSameBytes) {
 }
 
 } // namespace
+
+namespace {
+
+// A data root that cannot hold directories is reported, not passed over.
+TEST(Music, ReportsARootItCannotWriteInto) {
+    test_support::TempDir dir(false);
+    dir.write("blocker", "a file where the data tree should go");
+    EXPECT_FALSE(forge::write_music(dir.path() + "/blocker"));
+}
+
+} // namespace
