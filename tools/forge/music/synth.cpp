@@ -1,5 +1,7 @@
 #include "music/synth.h"
 
+#include "common/rng.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,20 +11,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMiddleC = 261.6255653005986;
-
-// xorshift32: small, fast and the same everywhere.
-struct Rng {
-    uint32_t s;
-    explicit Rng(uint32_t seed) : s(seed ? seed : 0x9E3779B9u) {}
-    uint32_t next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return s;
-    }
-    double uniform() { return (next() >> 8) * (1.0 / 16777216.0); } // 0..1
-    double bipolar() { return uniform() * 2.0 - 1.0; }
-};
 
 // RBJ biquad, enough for the drums' noise shaping.
 struct Biquad {
@@ -157,7 +145,7 @@ Sample render_tone(const std::string& name, const ToneParams& sp, double rate, d
         p.h = h;
         p.freq = freq;
         p.weight = weight;
-        double ph = voices > 1 ? rng.uniform() * 2.0 * kPi : 0.0;
+        double ph = voices > 1 ? rng.unit() * 2.0 * kPi : 0.0;
         p.c = std::cos(ph);
         p.sn = std::sin(ph);
         double w = 2.0 * kPi * freq / rate;

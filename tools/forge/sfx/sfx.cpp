@@ -8,6 +8,7 @@
 // neither the start nor the cut at the end clicks.
 #include "common/files.h"
 #include "forge.h"
+#include "common/rng.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,24 +35,6 @@ Signal make_signal(double seconds) {
 double time_of(size_t i) {
     return static_cast<double>(i) / kRate;
 }
-
-// xorshift32: tiny, fast and the same everywhere, so the noise is part of the design.
-class Noise {
-  public:
-    explicit Noise(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
-    uint32_t next_u32() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
-    }
-    // Uniform in [-1, 1).
-    double white() { return static_cast<double>(next_u32()) / 2147483648.0 - 1.0; }
-    double unit() { return static_cast<double>(next_u32()) / 4294967296.0; }
-
-  private:
-    uint32_t state_;
-};
 
 // Second-order section with the usual cookbook coefficients; the cutoff may move every sample.
 class Biquad {
@@ -195,12 +178,12 @@ std::vector<uint8_t> to_wav(const Signal& s) {
 // it is short and dry; the echoes carry the space.
 Signal cannon_shot() {
     Signal s = make_signal(0.30);
-    Noise rng(0xC0FFEE01u);
+    Rng rng(0xC0FFEE01u);
     Sweep body;
     Biquad crack(Biquad::HighPass, 0.7), blast(Biquad::LowPass, 0.9), rumble(Biquad::LowPass, 0.7);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = time_of(i);
-        const double n = rng.white();
+        const double n = rng.bipolar();
         const double b = body.run(55 + 175 * decay(t, 0.022)) * decay(t, 0.065);
         const double c = crack.run(n, 1800) * decay(t, 0.006);
         const double bl = blast.run(n, 700 + 3800 * decay(t, 0.03)) * decay(t, 0.05);
@@ -215,7 +198,7 @@ Signal cannon_shot() {
 // smeared by several reflections and darker and quieter each time it comes back.
 Signal cannon_echo(int k) {
     Signal s = make_signal(0.45);
-    Noise rng(0xEC400000u + static_cast<uint32_t>(k) * 7919u);
+    Rng rng(0xEC400000u + static_cast<uint32_t>(k) * 7919u);
     Sweep body;
     const double cutoff = 1800.0 * std::pow(0.6, k); // 1800, 1080, 648, 389, 233 Hz
     const double tau = 0.06 + 0.025 * k;             // each return is more diffuse
@@ -225,7 +208,7 @@ Signal cannon_echo(int k) {
     for (size_t i = 0; i < dry.size(); ++i) {
         const double t = time_of(i);
         const double env = attack(t, rise) * decay(t, tau);
-        const double n = tone2.run(tone1.run(rng.white(), cutoff), cutoff);
+        const double n = tone2.run(tone1.run(rng.bipolar(), cutoff), cutoff);
         const double b = body.run(60 + 60 * decay(t, 0.03)) * 0.35;
         dry[i] = (n * 1.6 + b) * env;
     }
@@ -245,14 +228,14 @@ Signal cannon_echo(int k) {
 // missile gathers speed, with a thin whistle and crackle, fading as it leaves.
 Signal missile_launch() {
     Signal s = make_signal(1.10);
-    Noise rng(0x4D155113u);
+    Rng rng(0x4D155113u);
     Sweep pop, whistle, wobble;
     Biquad roar(Biquad::BandPass, 1.1), rumble(Biquad::LowPass, 0.8), popf(Biquad::LowPass, 0.7);
     Biquad crackf(Biquad::BandPass, 2.0);
     double crackle = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = time_of(i);
-        const double n = rng.white();
+        const double n = rng.bipolar();
         const double ignite =
             (popf.run(n, 2200) * 1.2 + pop.run(60 + 90 * decay(t, 0.02)) * 0.9) * decay(t, 0.025);
         const double motor =
@@ -263,7 +246,7 @@ Signal missile_launch() {
         const double tone =
             whistle.run(900 + 1300 * (1 - decay(t, 0.3)) + 25 * wobble.run(7)) * 0.12;
         if (rng.unit() < 0.004) {
-            crackle = rng.white() * 3.0;
+            crackle = rng.bipolar() * 3.0;
         }
         crackle *= 0.93;
         const double crack = crackf.run(crackle, 3000) * 0.6;
@@ -277,7 +260,7 @@ Signal missile_launch() {
 // barrel (a few inharmonic partials), a burst of low noise, and the breech racking back.
 Signal heavy_slug() {
     Signal s = make_signal(0.70);
-    Noise rng(0x51A65100u);
+    Rng rng(0x51A65100u);
     Sweep thump;
     Biquad burst(Biquad::LowPass, 0.8), clack(Biquad::HighPass, 1.0);
     const double ring[][3] = {
@@ -285,7 +268,7 @@ Signal heavy_slug() {
     Sweep rings[4] = {Sweep(0.1), Sweep(0.37), Sweep(0.71), Sweep(0.9)};
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = time_of(i);
-        const double n = rng.white();
+        const double n = rng.bipolar();
         const double th = thump.run(36 + 120 * decay(t, 0.035));
         double v = (th + 0.15 * th * th) * decay(t, 0.15) * 1.2;
         v += burst.run(n, 1100) * decay(t, 0.03) * 1.3;
@@ -311,7 +294,7 @@ Signal heavy_slug() {
 // noise that opens at the top.
 Signal sonica_sweep() {
     Signal s = make_signal(1.60);
-    Noise rng(0x50A1CA00u);
+    Rng rng(0x50A1CA00u);
     Sweep saw_a, saw_b(0.33), pulse, shimmer_lfo;
     Biquad tone(Biquad::LowPass, 3.0), halo(Biquad::HighPass, 0.7);
     const double sweep_len = 1.25;
@@ -333,7 +316,7 @@ Signal sonica_sweep() {
         const double am = 0.75 + 0.25 * pulse.run(pulse_rate);
         const double filtered = tone.run(saw, f * 3.5 + 300);
         const double air =
-            halo.run(rng.white(), 4000) * x * x * 0.25 * (0.7 + 0.3 * shimmer_lfo.run(11));
+            halo.run(rng.bipolar(), 4000) * x * x * 0.25 * (0.7 + 0.3 * shimmer_lfo.run(11));
         const double env =
             attack(t, 0.06) * (t < sweep_len ? 0.55 + 0.45 * x : decay(t - sweep_len, 0.12));
         s[i] = drive((filtered * am + air) * env, 1.3);
