@@ -1,6 +1,7 @@
 #include "engine/collide.h"
 
 #include "app/game_state.h"
+#include "engine/blit.h"
 #include "platform/paths.h"
 
 int Sprite_Collide(CSprite& s1, CSprite& s2) {
@@ -30,29 +31,19 @@ void fontDrawIMG(SDL_Surface* screen, SDL_Surface* img, int x, int y, int w, int
     if (!screen || !img) {
         return;
     }
-    SDL_Rect dest;
-    dest.x = static_cast<Sint16>(x);
-    dest.y = static_cast<Sint16>(y);
-    dest.w = 0;
-    dest.h = 0;
     SDL_Rect src;
     src.x = static_cast<Sint16>(x2);
     src.y = static_cast<Sint16>(y2);
     src.w = static_cast<Uint16>(w);
     src.h = static_cast<Uint16>(h);
-    SDL_UpperBlit(img, &src, screen, &dest);
+    blit_at(img, &src, screen, static_cast<Sint16>(x), static_cast<Sint16>(y));
 }
 
 void DrawIMG(SDL_Surface* img, int x, int y) {
     if (!screen || !img) {
         return;
     }
-    SDL_Rect dest;
-    dest.x = static_cast<Sint16>(x);
-    dest.y = static_cast<Sint16>(y);
-    dest.w = 0;
-    dest.h = 0;
-    SDL_UpperBlit(img, nullptr, screen, &dest);
+    blit_at(img, nullptr, screen, static_cast<Sint16>(x), static_cast<Sint16>(y));
 }
 
 void DrawIMG(SDL_Surface* img, int x, int y, int w, int h, int x2, int y2) {

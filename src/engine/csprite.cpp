@@ -1,5 +1,7 @@
 #include "engine/csprite.h"
 
+#include "engine/blit.h"
+
 namespace {
 
 uint32_t sdl_clock() {
@@ -66,12 +68,7 @@ void CSprite::draw() {
     if (!image || !mScreen) {
         return;
     }
-    SDL_Rect dest;
-    dest.x = to_pixel(mX);
-    dest.y = to_pixel(mY);
-    dest.w = 0;
-    dest.h = 0;
-    SDL_UpperBlit(image, nullptr, mScreen, &dest);
+    blit_at(image, nullptr, mScreen, to_pixel(mX), to_pixel(mY));
 }
 
 void CSprite::updateBG() {
@@ -85,20 +82,14 @@ void CSprite::updateBG() {
     src.y = to_pixel(mY);
     src.w = static_cast<Uint16>(mSpriteBase->mW);
     src.h = static_cast<Uint16>(mSpriteBase->mH);
-    SDL_Rect dest = {0, 0, 0, 0};
-    SDL_UpperBlit(mScreen, &src, mBackreplacement, &dest);
+    blit_at(mScreen, &src, mBackreplacement, 0, 0);
 }
 
 void CSprite::clearBG() {
     if (mDrawn != 1 || !mBackreplacement || !mScreen) {
         return;
     }
-    SDL_Rect dest;
-    dest.x = to_pixel(mOldX);
-    dest.y = to_pixel(mOldY);
-    dest.w = 0;
-    dest.h = 0;
-    SDL_UpperBlit(mBackreplacement, nullptr, mScreen, &dest);
+    blit_at(mBackreplacement, nullptr, mScreen, to_pixel(mOldX), to_pixel(mOldY));
 }
 
 void CSprite::setFrame(int nr) {
