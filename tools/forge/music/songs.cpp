@@ -12,6 +12,23 @@ namespace forge::music {
 
 namespace {
 
+// The lead line of a section kind: the A theme, its variation, the B theme, its variation;
+// none for the intro and the breaks.
+const char* pick(int kind, const char* a, const char* a2, const char* b, const char* b2) {
+    switch (kind) {
+    case 1:
+        return a;
+    case 2:
+        return a2;
+    case 3:
+        return b;
+    case 4:
+        return b2;
+    default:
+        return nullptr;
+    }
+}
+
 // testflight: the flight itself. D minor at 140, four on the floor, pumping pad, sixteenth
 // arpeggio and a lead that climbs through two themes.
 SongFile testflight() {
@@ -180,24 +197,7 @@ SongFile testflight() {
             }
         }
         // Lead
-        const char* mel = nullptr;
-        switch (kind) {
-        case 1:
-            mel = mel_a;
-            break;
-        case 2:
-            mel = mel_a2;
-            break;
-        case 3:
-            mel = mel_b;
-            break;
-        case 4:
-            mel = mel_b2;
-            break;
-        default:
-            break;
-        }
-        if (mel) {
+        if (const char* mel = pick(kind, mel_a, mel_a2, mel_b, mel_b2)) {
             melody(sc, L, bar0, key, mel, lead, 60);
             // A dotted-eighth echo under the lead: the space the flight needs.
             echo(sc, L, LE, bar0 * kRowsPerBar, (bar0 + kBarsPerPattern) * kRowsPerBar, 3, 18);
@@ -208,21 +208,6 @@ SongFile testflight() {
     }
     sc.into(song);
     return f;
-}
-
-const char* pick(int kind, const char* a, const char* a2, const char* b, const char* b2) {
-    switch (kind) {
-    case 1:
-        return a;
-    case 2:
-        return a2;
-    case 3:
-        return b;
-    case 4:
-        return b2;
-    default:
-        return nullptr;
-    }
 }
 
 // Interception: tense. E phrygian at 132, a sixteenth bass ostinato, staccato string stabs,
