@@ -1,6 +1,6 @@
 #include "app/controls.h"
 
-#include "app/game_state.h"
+#include "game/game_state.h"
 
 #include <SDL.h>
 

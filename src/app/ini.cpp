@@ -1,6 +1,6 @@
 #include "app/ini.h"
 
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 

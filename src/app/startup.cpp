@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
 #include "app/controls.h"
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "app/ini.h"
-#include "app/sound.h"
+#include "game/sound.h"
 #include "flight/frame.h"
 #include "flight/hud.h"
 #include "flight/star.h"

@@ -1,6 +1,6 @@
 #include "engine/collide.h"
 
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "engine/blit.h"
 #include "platform/paths.h"
 

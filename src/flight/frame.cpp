@@ -1,7 +1,7 @@
 #include "flight/frame.h"
 
-#include "app/game_state.h"
-#include "app/sound.h"
+#include "game/game_state.h"
+#include "game/sound.h"
 
 CSpriteBase damagedbase;
 CSprite damaged;

@@ -1,7 +1,7 @@
 #include "menu/menu.h"
 
-#include "app/game_state.h"
-#include "app/sound.h"
+#include "game/game_state.h"
+#include "game/sound.h"
 
 int menu_cur = 0;
 int T_OR_O = 0;

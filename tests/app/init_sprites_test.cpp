@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "app/startup.h"
 #include "flight/frame.h"
 #include "flight/hud.h"

@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "engine/collide.h"
 #include "engine_test_util.h"
 

@@ -1,6 +1,6 @@
 // Walks every file the game opens in the forged data tree and loads it through the game's own
 // loaders, the way start-up does.
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "app/ini.h"
 #include "engine/cspritebase.h"
 #include "engine/font.h"

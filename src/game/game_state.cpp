@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "game/game_state.h"
 
 float x = 320.0f;
 float y = 240.0f;

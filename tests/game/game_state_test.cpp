@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "menu/menu.h"
 #include "menu/options_screen.h"
 #include "flight/weapons.h"

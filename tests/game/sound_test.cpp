@@ -1,7 +1,7 @@
 // The game's sound model: the start-up, the songs of menu and flight, the music keys' lock, the
 // volumes.
-#include "app/game_state.h"
-#include "app/sound.h"
+#include "game/game_state.h"
+#include "game/sound.h"
 #include "platform/mixer.h"
 
 #include "../platform/tiny_mod.h"

@@ -1,6 +1,6 @@
-#include "app/sound.h"
+#include "game/sound.h"
 
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "platform/console.h"
 
 #include <cstdio>

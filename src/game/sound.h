@@ -2,7 +2,7 @@
 //
 // Songs: 0 "testflight.xm" (the flight music), 1 "Interception.xm", 2 "Boss.xm",
 // 3 "Shipselect.mod", 4 "Menu.it" (the menu music), 5 "Credits.it"; they live in `song` with the
-// rest of the shared state (app/game_state.h), as do `cur_song`, `music_change_frame`, `mvol` and
+// rest of the shared state (game/game_state.h), as do `cur_song`, `music_change_frame`, `mvol` and
 // `svol`.
 #pragma once
 
