@@ -10,9 +10,6 @@
 #include <cstdlib>
 
 char tempchar[100];
-int bushwhackerHoldFire = 0;
-int hydraHoldFire = 0;
-int sonicaHoldFire = 0;
 
 namespace {
 

@@ -1,12 +1,17 @@
 #include "app/startup.h"
 
-#include "app/controls.h"
+#include "flight/controls.h"
 #include "game/game_state.h"
 #include "app/ini.h"
 #include "game/sound.h"
+#include "flight/brass.h"
 #include "flight/frame.h"
+#include "flight/framework.h"
 #include "flight/hud.h"
+#include "flight/hud_collision.h"
+#include "flight/speed.h"
 #include "flight/star.h"
+#include "flight/waves.h"
 #include "flight/weapons.h"
 #include "menu/menu.h"
 
@@ -50,6 +55,9 @@ Uint32 video_flags() {
 
 void start_up(int argc, char** argv) {
     get_ini();
+    get_posit();
+    get_move();
+    get_hcol();
 
     tfired[0] = 0;
     tfired[1] = 0;
@@ -80,12 +88,14 @@ void start_up(int argc, char** argv) {
         }
     }
 
+    init_menu_stuff();
     init_sprites();
+    init_enemy();
 }
 
 namespace {
 
-// Loads one frame set and attaches a sprite to it and to the display.
+// Loads one frame set.
 void load_set(CSpriteBase& base, const char* dir) {
     base.init(dir);
 }
@@ -137,6 +147,8 @@ void init_sprites() {
         bdraw[i] = 0;
     }
     for (int i = 0; i < 15; ++i) {
+        setfarstar(farstar[i]);
+        setclosestar(closestar[i]);
         attach(fstar[i], fstarbase, 1);
         fstar[i].set(static_cast<float>(farstar[i].x), static_cast<float>(farstar[i].y));
         attach(cstar[i], cstarbase, 1);
@@ -144,24 +156,32 @@ void init_sprites() {
         fs[i].init(&fstarbase, screen);
         ns[i].init(&cstarbase, screen);
     }
+
+    load_brasses();
 }
 
 void run_game() {
-    while (done == 0) {
+    for (;;) {
         Menu();
-        if (done == 1) {
-            break;
+        if (done != 1) {
+            start_flight_music();
         }
-        start_flight_music();
+        bool back_to_menu = false;
         while (done == 0) {
             player.set(x, y);
             playertl.set(x, y);
             playertr.set(x, y);
             pfmode = 1;
             if (input_step()) {
-                break; // back to the menu; this frame is not drawn
+                // F2: the input step has stopped the song; this frame is not drawn, and the menu
+                // comes back even when Escape or the close button came in the same frame.
+                back_to_menu = true;
+                break;
             }
             DrawScene();
+        }
+        if (!back_to_menu) {
+            return;
         }
     }
 }

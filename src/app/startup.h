@@ -20,7 +20,8 @@ int res_index_for_width(int width);
 // The video flags: full screen, unless KORVESSA_WINDOWED=1 asks for a window.
 Uint32 video_flags();
 
-// Start-up, steps 1 to 14: settings, sound, SDL, display, pictures. Exits on a fatal failure.
+// The whole start-up in its order: settings, sound, SDL, display, pictures, enemies. Exits on a
+// fatal failure.
 void start_up(int argc, char** argv);
 
 // Loads the flight's pictures and attaches the flight's sprites to them.

@@ -1,7 +1,7 @@
 #include "engine/collide.h"
 
-#include "game/game_state.h"
 #include "engine/blit.h"
+#include "engine/display.h"
 #include "platform/paths.h"
 
 int Sprite_Collide(CSprite& s1, CSprite& s2) {

@@ -11,5 +11,5 @@ void DrawScene() {
     SDL_Delay(frameskip > 0 ? static_cast<Uint32>(frameskip) : 0);
     mod_mcf();
     SDL_FillRect(screen, nullptr, 0);
-    SDL_Flip(screen);
+    present_frame();
 }

@@ -5,6 +5,23 @@
 
 class Kam_Enemy {
   public:
+    // Loads the three looks from `f` ("norm", "die", "hit"), reads "stats.ini" and logs the
+    // three paths to "enemyload.txt".
+    void Init(const char* f, SDL_Surface* scr);
+    void place();                 // a start position outside the screen, by direction
+    void move();                  // one frame's straight step
+    void update();                // move, then draw the current look; a hit look lasts one frame
+    int collide_with(CSprite sp); // 1 when the current look's sprite hits `sp`
+    int getx();
+    int gety();
+    int gethp();
+    void addhp(int amount);
+    void make_mode(int nfmode);
+    int getmode();
+    void reset(); // hit points back, normal look, placed anew
+    void Set(int nx, int ny);
+    void Draw();
+
     char direc[100]; // path buffer; after loading, the path of the stats file
     int hp;          // hit points left
     int spd;         // pixels per frame along each axis the direction uses

@@ -21,3 +21,8 @@ CSpriteBase sonicabase;
 CSprite sonica;
 int sdraw = 0;
 int sondf = 0;
+
+void addCannon() {}
+void addHydra() {}
+void addBushwhacker() {}
+void useSonica() {}

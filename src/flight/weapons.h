@@ -24,3 +24,9 @@ extern CSpriteBase sonicabase;
 extern CSprite sonica;
 extern int sdraw; // 1 while the blast is shown
 extern int sondf; // frames the blast has been shown
+
+// The fire operations, called by the input step for the weapon in use while Space is held.
+void addCannon();
+void addHydra();
+void addBushwhacker();
+void useSonica();

@@ -1,8 +1,10 @@
-// The state shared across the game: the ship, the display, the font, the music and the volumes.
+// The state shared across the game: the ship, the font, the tuning from "Options.ini", the music
+// and the volumes. The display surface `screen` belongs to the engine (engine/display.h).
 // Every other module keeps its own globals in its own header.
 #pragma once
 
 #include "engine/csprite.h"
+#include "engine/display.h"
 #include "engine/font.h"
 #include "platform/sound_library.h"
 
@@ -16,10 +18,12 @@ extern int hp;      // hull, 0 to 100
 extern int Weap;    // 0 autocannon, 1 Hydra, 2 Bushwhacker, 3 Sonica
 extern int done;    // 1 ends the program
 extern int cur_res; // display-size index 0..5 for widths 320, 640, 800, 1024, 1152, 1280
-extern SDL_Surface* screen;
 extern SDLFont* font;
-extern int frameskip; // milliseconds waited near the start of every flight frame
-extern int tfired[3]; // shots fired: autocannon, Hydra, Bushwhacker
+extern int frameskip;           // milliseconds waited near the start of every flight frame
+extern int bushwhackerHoldFire; // frames between two Bushwhacker shots
+extern int hydraHoldFire;       // frames between two Hydra launches
+extern int sonicaHoldFire;      // frames between two Sonica blasts
+extern int tfired[3];           // shots fired: autocannon, Hydra, Bushwhacker
 extern FMUSIC_MODULE* song[6];
 extern int cur_song;
 extern int music_change_frame; // frames left before the music keys act again

@@ -26,3 +26,7 @@ void Menu() {
         stop_menu_music();
     }
 }
+
+void init_menu_stuff() {}
+void set_menu_stars() {}
+void draw_menu_stars() {}

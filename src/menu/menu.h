@@ -17,3 +17,9 @@ extern CSprite MShip[2];
 
 // Shows the title menu until the player starts a game (done = 0) or quits (done = 1).
 void Menu();
+
+// Loads the menu's and the options screen's pictures and places them (start-up).
+void init_menu_stuff();
+// The menu's own starfield: new positions and speeds, and one frame of its fall.
+void set_menu_stars();
+void draw_menu_stars();

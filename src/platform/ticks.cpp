@@ -2,10 +2,24 @@
 
 #include <ctime>
 
-uint32_t GetTickCount() {
+namespace {
+
+uint32_t monotonic_ms() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     uint64_t ms =
         static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms);
+}
+
+TickSource tick_source = nullptr;
+
+} // namespace
+
+uint32_t GetTickCount() {
+    return tick_source ? tick_source() : monotonic_ms();
+}
+
+void set_tick_source(TickSource source) {
+    tick_source = source;
 }

@@ -1,12 +1,13 @@
-#include "app/controls.h"
+#include "flight/controls.h"
 
 #include "game/game_state.h"
+#include "platform/input.h"
 
 #include <SDL.h>
 
 bool input_step() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (input_poll_event(&event)) {
         if (event.type == SDL_QUIT) {
             done = 1;
         } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {

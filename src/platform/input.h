@@ -1,0 +1,21 @@
+// What the game reads from the player while it runs: the event queue and the held keys. The menu
+// and the flight read them only through here, once per frame each (the events until the queue
+// is empty, then one key snapshot), so tests can drive them and a demo can record or replay them.
+#pragma once
+
+#include <SDL.h>
+
+// SDL_PollEvent, or the installed source.
+int input_poll_event(SDL_Event* event);
+
+// SDL_GetKeyState(nullptr), or the installed source: an array indexed by SDLKey, non-zero while
+// the key is held.
+Uint8* input_key_state();
+
+struct InputSource {
+    int (*poll_event)(SDL_Event* event); // null: SDL's own
+    Uint8* (*key_state)();               // null: SDL's own
+};
+
+// Installs a source of events and keys; a null pointer puts SDL's own back.
+void set_input_source(const InputSource* source);
