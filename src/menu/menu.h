@@ -15,10 +15,17 @@ extern float nsx[15], nsy[15], fsx[15], fsy[15];
 extern int ns_spd[15], fs_spd[15];
 extern CSprite MShip[2];
 
-// Shows the title menu until the player starts a game (done = 0) or quits (done = 1).
+// Frames an arrow key waits before it moves the cursor again, and that Enter waits after it has
+// opened the options screen.
+constexpr int kMenuKeyPause = 10;
+
+// Shows the title menu (and its options screen) until the player starts a game (done = 0, the
+// menu music stopped) or ends the program (done = 1, the menu music still playing). Plays the
+// menu music from its start; the stars get new places at every visit.
 void Menu();
 
-// Loads the menu's and the options screen's pictures and places them (start-up).
+// Loads the menu's and the options screen's pictures and places them (start-up, once the display
+// exists and before the flight's pictures are loaded).
 void init_menu_stuff();
 // The menu's own starfield: new positions and speeds, and one frame of its fall.
 void set_menu_stars();

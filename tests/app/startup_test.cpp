@@ -1,9 +1,12 @@
 #include "game/game_state.h"
 #include "app/startup.h"
+#include "platform/input.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,25 @@ TEST(StartUp, FullScreenUnlessAWindowIsAskedFor) {
 // Ends the loop through the window's close button or Escape: both set `done`.
 class LeavingTheGame : public ::testing::TestWithParam<int> {};
 
+// The menu sees no events and Enter held on New game, so it starts the flight in its first
+// frame; from then on the flight reads SDL's own queue.
+bool menu_left = false;
+Uint8 no_keys[SDLK_LAST];
+
+int events_after_the_menu(SDL_Event* event) {
+    return menu_left ? SDL_PollEvent(event) : 0;
+}
+
+Uint8* enter_in_the_menu() {
+    if (menu_left) {
+        return SDL_GetKeyState(nullptr);
+    }
+    menu_left = true;
+    std::fill(std::begin(no_keys), std::end(no_keys), 0);
+    no_keys[SDLK_RETURN] = 1;
+    return no_keys;
+}
+
 TEST_P(LeavingTheGame, EndsTheLoopCleanly) {
     TempDir dir;
     dir.write("Options.ini", kOptions);
@@ -105,7 +127,11 @@ TEST_P(LeavingTheGame, EndsTheLoopCleanly) {
         e.key.keysym.sym = SDLK_ESCAPE;
     }
     ASSERT_EQ(SDL_PushEvent(&e), 0);
+    const InputSource source{events_after_the_menu, enter_in_the_menu};
+    set_input_source(&source);
     run_game();
+    set_input_source(nullptr);
+    EXPECT_TRUE(menu_left);
     EXPECT_EQ(done, 1);
 }
 
