@@ -74,10 +74,9 @@ int add_clamped(int a, long long b) {
     return static_cast<int>(sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : sum));
 }
 
-// Builds "<dir><suffix>" in `out`; false when it would not fit with its terminating zero.
-template <size_t N> bool build_path(char (&out)[N], const char* dir, const char* suffix) {
-    int n = std::snprintf(out, N, "%s%s", dir, suffix);
-    return n >= 0 && static_cast<size_t>(n) < N;
+// Builds "<dir><suffix>" in `out`, never past its end.
+template <size_t N> void build_path(char (&out)[N], const char* dir, const char* suffix) {
+    std::snprintf(out, N, "%s%s", dir, suffix);
 }
 
 } // namespace
