@@ -1,33 +1,271 @@
 #include "flight/kam_enemy.h"
 
-void Kam_Enemy::Init(const char*, SDL_Surface*) {}
-void Kam_Enemy::place() {}
-void Kam_Enemy::move() {}
-void Kam_Enemy::update() {}
-int Kam_Enemy::collide_with(CSprite) {
+#include "engine/collide.h"
+#include "platform/paths.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int skip_space(FILE* f) {
+    int c;
+    do {
+        c = std::fgetc(f);
+    } while (c != EOF && std::isspace(c));
+    return c;
+}
+
+// Label words only name the number after them, so they are consumed whole and kept nowhere: a
+// label of any length costs no buffer. False at the end of the file.
+bool skip_word(FILE* f) {
+    int c = skip_space(f);
+    if (c == EOF) {
+        return false;
+    }
+    while (c != EOF && !std::isspace(c)) {
+        c = std::fgetc(f);
+    }
+    return true;
+}
+
+// A decimal integer with an optional sign, read as "%d" reads one: the digits it begins with
+// count and whatever follows is left for the next read. Values beyond int saturate instead of
+// wrapping into a nonsense speed or hit count.
+bool read_int(FILE* f, int& out) {
+    int c = skip_space(f);
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = std::fgetc(f);
+    }
+    if (c == EOF || !std::isdigit(c)) {
+        return false;
+    }
+    long long value = 0;
+    while (c != EOF && std::isdigit(c)) {
+        if (value <= INT_MAX) {
+            value = value * 10 + (c - '0');
+        }
+        c = std::fgetc(f);
+    }
+    if (c != EOF) {
+        std::ungetc(c, f);
+    }
+    if (negative) {
+        value = -value;
+    }
+    out = static_cast<int>(value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : value));
+    return true;
+}
+
+// Three label words, then the number.
+bool read_entry(FILE* f, int& value) {
+    return skip_word(f) && skip_word(f) && skip_word(f) && read_int(f, value);
+}
+
+// a + b kept to the range of int. Hit points and steps come from a file anyone can edit, and a
+// huge value there must not make the arithmetic undefined.
+int add_clamped(int a, long long b) {
+    long long sum = a + b;
+    return static_cast<int>(sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : sum));
+}
+
+// Builds "<dir><suffix>" in `out`, never past its end.
+template <size_t N> void build_path(char (&out)[N], const char* dir, const char* suffix) {
+    std::snprintf(out, N, "%s%s", dir, suffix);
+}
+
+} // namespace
+
+void Kam_Enemy::Init(const char* f, SDL_Surface* scr) {
+    const char* dir_name = f ? f : "";
+
+    // The log only ever shows the enemy loaded last.
+    FILE* log = open_file("enemyload.txt", "w");
+
+    // Every path is built in `direc`, the longest being the stats file's. A directory whose stats
+    // path would not fit is not loaded at all, so that a cut-off name can never open some other
+    // directory: the enemy keeps no pictures (it draws nothing and hits nothing) and its numbers
+    // stay as they were, as with a directory that has no files in it.
+    if (std::strlen(dir_name) + std::strlen("/stats.ini") >= sizeof(direc)) {
+        direc[0] = '\0';
+        if (log) {
+            std::fclose(log);
+        }
+        fmode = 0;
+        return;
+    }
+
+    struct Look {
+        const char* suffix;
+        CSpriteBase* base;
+    };
+    const Look looks[3] = {{"/norm", &base}, {"/die", &diebase}, {"/hit", &hitbase}};
+    for (const Look& look : looks) {
+        build_path(direc, dir_name, look.suffix);
+        look.base->init(direc);
+        if (log) {
+            std::fprintf(log, "%s\n", direc);
+        }
+    }
+
+    nor.init(&base, scr);
+    hit.init(&hitbase, scr);
+    die.init(&diebase, scr);
+    nor.setSpeed(1.0f);
+    hit.setSpeed(1.0f);
+    die.setSpeed(1.0f);
+
+    build_path(direc, dir_name, "/stats.ini");
+    if (FILE* stats = open_file(direc, "r")) {
+        // A value that cannot be read ends the reading; it and the ones after it keep their
+        // old values.
+        if (read_entry(stats, spd) && read_entry(stats, hp)) {
+            bhp = hp;
+            read_entry(stats, dir);
+        }
+        std::fclose(stats);
+    }
+
+    if (log) {
+        std::fclose(log);
+    }
+    fmode = 0;
+}
+
+void Kam_Enemy::place() {
+    // One draw of the generator for the one coordinate that varies; an unknown direction leaves
+    // the enemy, and the generator, as they were.
+    switch (dir) {
+    case 0:
+        x = std::rand() % 800;
+        y = 620;
+        break;
+    case 1:
+        x = -20;
+        y = 200 + std::rand() % 600;
+        break;
+    case 2:
+        x = -20;
+        y = std::rand() % 600;
+        break;
+    case 3:
+        x = -20;
+        y = std::rand() % 600 - 300;
+        break;
+    case 4:
+        x = std::rand() % 800;
+        y = -20;
+        break;
+    case 5:
+        x = 820;
+        y = std::rand() % 600 - 300;
+        break;
+    case 6:
+        x = 820;
+        y = std::rand() % 600;
+        break;
+    case 7:
+        x = 820;
+        y = 600 + std::rand() % 300;
+        break;
+    default:
+        break;
+    }
+}
+
+void Kam_Enemy::move() {
+    // Per direction: the step along x and along y, in units of `spd`.
+    static const int kStepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static const int kStepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    if (dir < 0 || dir > 7) {
+        return;
+    }
+    y = add_clamped(y, kStepY[dir] * static_cast<long long>(spd));
+    x = add_clamped(x, kStepX[dir] * static_cast<long long>(spd));
+}
+
+void Kam_Enemy::update() {
+    move();
+    float fx = static_cast<float>(x);
+    float fy = static_cast<float>(y);
+    nor.set(fx, fy);
+    hit.set(fx, fy);
+    die.set(fx, fy);
+    switch (fmode) {
+    case 0:
+        nor.draw();
+        break;
+    case 1:
+        hit.draw();
+        break;
+    case 2:
+        die.draw();
+        break;
+    default:
+        break;
+    }
+    // A hit flashes for the one frame after it; the dying look stays until the enemy is reset.
+    if (fmode != 2) {
+        fmode = 0;
+    }
+}
+
+int Kam_Enemy::collide_with(CSprite sp) {
+    // The enemy's look goes first: the test asks whether one of its corners lies inside `sp`.
+    if (fmode == 0) {
+        return Sprite_Collide(nor, sp);
+    }
+    if (fmode == 1) {
+        return Sprite_Collide(hit, sp);
+    }
     return 0;
 }
+
 int Kam_Enemy::getx() {
     return x;
 }
+
 int Kam_Enemy::gety() {
     return y;
 }
+
 int Kam_Enemy::gethp() {
     return hp;
 }
+
 void Kam_Enemy::addhp(int amount) {
-    hp += amount;
+    hp = add_clamped(hp, amount);
 }
+
 void Kam_Enemy::make_mode(int nfmode) {
     fmode = nfmode;
 }
+
 int Kam_Enemy::getmode() {
     return fmode;
 }
-void Kam_Enemy::reset() {}
+
+void Kam_Enemy::reset() {
+    hp = bhp;
+    fmode = 0;
+    place();
+}
+
 void Kam_Enemy::Set(int nx, int ny) {
     x = nx;
     y = ny;
+    float fx = static_cast<float>(x);
+    float fy = static_cast<float>(y);
+    nor.set(fx, fy);
+    hit.set(fx, fy);
+    die.set(fx, fy);
 }
-void Kam_Enemy::Draw() {}
+
+void Kam_Enemy::Draw() {
+    nor.draw();
+}

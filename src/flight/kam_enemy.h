@@ -6,7 +6,8 @@
 class Kam_Enemy {
   public:
     // Loads the three looks from `f` ("norm", "die", "hit"), reads "stats.ini" and logs the
-    // three paths to "enemyload.txt".
+    // three paths to "enemyload.txt". A directory name too long for `direc` (over 89
+    // characters) loads nothing and leaves the log empty.
     void Init(const char* f, SDL_Surface* scr);
     void place();                 // a start position outside the screen, by direction
     void move();                  // one frame's straight step
