@@ -216,14 +216,20 @@ void Kam_Enemy::update() {
 }
 
 int Kam_Enemy::collide_with(CSprite sp) {
-    // The enemy's look goes first: the test asks whether one of its corners lies inside `sp`.
+    // The enemy's look goes first: a corner of the raider inside the shot is a hit. A shot much
+    // smaller than the raider has no corner of the raider inside it when it strikes the middle,
+    // so a corner of the shot inside the raider counts as well; otherwise a round drawn right
+    // across the hull would fly on untouched.
+    CSprite* look = nullptr;
     if (fmode == 0) {
-        return Sprite_Collide(nor, sp);
+        look = &nor;
+    } else if (fmode == 1) {
+        look = &hit;
     }
-    if (fmode == 1) {
-        return Sprite_Collide(hit, sp);
+    if (!look) {
+        return 0;
     }
-    return 0;
+    return (Sprite_Collide(*look, sp) || Sprite_Collide(sp, *look)) ? 1 : 0;
 }
 
 int Kam_Enemy::getx() {

@@ -165,7 +165,7 @@ void PrintTo(const CollideCase& c, std::ostream* os) {
 
 class Collide : public EnemyTest, public ::testing::WithParamInterface<CollideCase> {};
 
-TEST_P(Collide, UsesTheCurrentLooksBoxAsTheFirstArgument) {
+TEST_P(Collide, UsesTheCurrentLooksBoxAgainstTheShotBothWays) {
     const CollideCase& c = GetParam();
     load_enemy(raider, 0, 10, 4);
     raider.Set(200, 200);
@@ -184,9 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, Collide,
     ::testing::Values(CollideCase{"NormalCornerInsideTheShot", 0, 8, -4, -4, 1},
                       CollideCase{"NormalOnlyTouching", 0, 8, -8, -8, 0},
-                      // The test asks for a corner of the enemy inside the shot, so a small shot
-                      // wholly inside the enemy's box does not count.
-                      CollideCase{"NormalShotWhollyInside", 0, 2, 3, 3, 0},
+                      // A small shot wholly inside the enemy's box has no corner of the enemy
+                      // inside it, but one of its own corners lies inside the enemy: a hit.
+                      CollideCase{"NormalShotWhollyInside", 0, 2, 3, 3, 1},
+                      CollideCase{"HitShotWhollyInside", 1, 2, 5, 5, 1},
+                      CollideCase{"NormalShotCornerInsideTheEnemy", 0, 4, 6, -2, 1},
+                      CollideCase{"NormalShotOnlyTouchingTheRightEdge", 0, 4, 8, 2, 0},
                       CollideCase{"NormalIgnoresTheBiggerHitBox", 0, 8, 10, 10, 0},
                       CollideCase{"HitUsesItsOwnBox", 1, 8, 10, 10, 1},
                       CollideCase{"HitCornerInsideTheShot", 1, 8, -4, -4, 1},
