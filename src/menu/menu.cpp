@@ -25,9 +25,25 @@ float nsx[15], nsy[15], fsx[15], fsy[15];
 int ns_spd[15], fs_spd[15];
 CSprite MShip[2];
 
+int menu_frame_ms = 16;
+
 namespace {
 
 constexpr int kMenuStars = 15;
+
+MenuClock menu_clock = SDL_GetTicks;
+MenuWait menu_wait = SDL_Delay;
+
+// Waits out what is left of the shortest menu frame that began at `start`.
+void pace_menu_frame(Uint32 start) {
+    if (menu_frame_ms <= 0) {
+        return;
+    }
+    Uint32 spent = menu_clock() - start;
+    if (spent < static_cast<Uint32>(menu_frame_ms)) {
+        menu_wait(static_cast<Uint32>(menu_frame_ms) - spent);
+    }
+}
 
 enum MenuItem { kNewGame = 0, kLoadGame = 1, kOptions = 2, kQuit = 3 };
 
@@ -178,6 +194,7 @@ void Menu() {
     start_menu_music();
 
     for (;;) {
+        const Uint32 frame_start = menu_clock();
         if (keyp_frame > 0) {
             keyp_frame -= 1;
         }
@@ -246,5 +263,11 @@ void Menu() {
         }
 
         present_frame();
+        pace_menu_frame(frame_start);
     }
+}
+
+void set_menu_timing_for_tests(MenuClock clock, MenuWait wait) {
+    menu_clock = clock ? clock : SDL_GetTicks;
+    menu_wait = wait ? wait : SDL_Delay;
 }

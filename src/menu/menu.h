@@ -19,6 +19,19 @@ extern CSprite MShip[2];
 // opened the options screen.
 constexpr int kMenuKeyPause = 10;
 
+// The shortest menu frame, in milliseconds. The menu counts its key pauses in frames, so on a
+// display whose flip does not wait for the screen's refresh it would run hundreds of frames a
+// second, and one ordinary press of Enter would open the options screen and close it again.
+// 16 ms is one refresh of a 60 Hz screen, where a flip that waits paces the menu the same way.
+// 0 lets it run as fast as the display flips (tests, the timedemo).
+extern int menu_frame_ms;
+
+// The clock and the wait the menu paces itself with (SDL_GetTicks and SDL_Delay); tests put
+// their own in, null puts SDL's back.
+using MenuClock = Uint32 (*)();
+using MenuWait = void (*)(Uint32 ms);
+void set_menu_timing_for_tests(MenuClock clock, MenuWait wait);
+
 // Shows the title menu (and its options screen) until the player starts a game (done = 0, the
 // menu music stopped) or ends the program (done = 1, the menu music still playing). Plays the
 // menu music from its start; the stars get new places at every visit.

@@ -121,7 +121,11 @@ int run_menu(const Script& script, const Observer& observer, int limit) {
     const InputSource source{scripted_poll, scripted_keys};
     set_input_source(&source);
     set_present_hook(on_present);
+    // The scripts count frames, not time: no frame waits for the clock here.
+    const int pace = menu_frame_ms;
+    menu_frame_ms = 0;
     Menu();
+    menu_frame_ms = pace;
     set_present_hook(nullptr);
     set_input_source(nullptr);
     EXPECT_FALSE(overran) << "the menu was still running after " << limit << " frames";

@@ -2,6 +2,8 @@
 #include "menu_harness.h"
 
 #include "engine/csprite.h"
+#include "engine/display.h"
+#include "platform/input.h"
 #include "game/game_state.h"
 #include "menu/menu.h"
 #include "menu/options_screen.h"
@@ -261,5 +263,82 @@ TEST_F(TitleMenu, EveryVisitStartsTheStarsFromNewPlaces) {
         }
     }
 }
+
+} // namespace
+
+namespace {
+
+// A clock that moves on `work_ms` between the start and the end of every menu frame, and the
+// waits the menu asked for.
+Uint32 paced_now = 0;
+Uint32 paced_work_ms = 0;
+bool paced_in_frame = false;
+std::vector<Uint32> paced_waits;
+
+Uint32 paced_clock() {
+    // Reads alternate: the frame's start, then its end after the work.
+    paced_in_frame = !paced_in_frame;
+    if (!paced_in_frame) {
+        paced_now += paced_work_ms;
+    }
+    return paced_now;
+}
+
+void paced_wait(Uint32 ms) {
+    paced_waits.push_back(ms);
+    paced_now += ms;
+}
+
+struct PaceCase {
+    const char* name;
+    int frame_ms;
+    Uint32 work_ms;
+    std::vector<Uint32> waits; // one per frame shown before the one that leaves
+};
+
+void PrintTo(const PaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuPace : public TitleMenu, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(MenuPace, WaitsOutTheRestOfTheShortestFrame) {
+    const PaceCase& c = GetParam();
+    paced_now = 1000;
+    paced_work_ms = c.work_ms;
+    paced_in_frame = false;
+    paced_waits.clear();
+    set_menu_timing_for_tests(paced_clock, paced_wait);
+    // run_menu switches the pacing off for its scripts, so the menu runs here by itself: three
+    // frames with nothing held, then New game.
+    int frame = 0;
+    static int* frame_counter = &frame;
+    frame_counter = &frame;
+    set_present_hook([](SDL_Surface*) { ++*frame_counter; });
+    InputSource source{[](SDL_Event*) { return 0; },
+                       []() -> Uint8* {
+                           static Uint8 keys[SDLK_LAST];
+                           keys[SDLK_RETURN] = *frame_counter >= 3 ? 1 : 0;
+                           return keys;
+                       }};
+    set_input_source(&source);
+    menu_cur = 0;
+    menu_frame_ms = c.frame_ms;
+    Menu();
+    set_input_source(nullptr);
+    set_present_hook(nullptr);
+    set_menu_timing_for_tests(nullptr, nullptr);
+    EXPECT_EQ(frame, 3);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(paced_waits, c.waits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, MenuPace,
+    ::testing::Values(PaceCase{"QuickFramesWaitTheRest", 16, 3, {13, 13, 13}},
+                      PaceCase{"AFrameAsLongAsTheFloorWaitsNothing", 16, 16, {}},
+                      PaceCase{"SlowFramesWaitNothing", 16, 40, {}},
+                      PaceCase{"NoFloorNoWait", 0, 3, {}}),
+    [](const ::testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
