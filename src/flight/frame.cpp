@@ -59,36 +59,42 @@ void draw_damage() {
     }
 }
 
-// Only the first three enemy records fly; the fourth is spare.
-void run_enemies() {
-    tenemy[0].update();
-    tenemy[1].update();
-    tenemy[2].update();
-}
-
 } // namespace
 
 void DrawScene() {
-    check_hcol();          //  1 the cockpit frame pushes the ship back
-    pause_for_frameskip(); //  2
-    mod_mcf();             //  3 the music keys' lock runs down
-    clear_screen();        //  4
-    reseed();              //  5
-    cannon_reload_step();  //  6
-    star_fall_step();      //  7 far stars: the bottom layer
-    update_cannon_brass(); //  8 casings, then smoke, under the ship
+    // 1: the cockpit frame pushes the ship back; 2: the pause; 3: the music keys' lock.
+    check_hcol();
+    pause_for_frameskip();
+    mod_mcf();
+    // 4, 5, 6
+    clear_screen();
+    reseed();
+    cannon_reload_step();
+    // 7: both star layers fall; the far one is drawn, the bottom layer of the picture.
+    star_fall_step();
+    // 8: casings, then smoke, under the ship.
+    update_cannon_brass();
     update_smoke();
-    draw_ship();        //  9
-    draw_damage();      // 10
-    draw_close_stars(); // 11 over the ship
-    cannon_echo_step(); // 12
-    run_enemies();      // 13
-    check_enemy();      // 14 hits, then the enemies that come back
+    // 9, 10, 11: the ship, its damage, and the close stars over them.
+    draw_ship();
+    draw_damage();
+    draw_close_stars();
+    // 12
+    cannon_echo_step();
+    // 13: only the first three enemy records fly; the fourth is spare.
+    tenemy[0].update();
+    tenemy[1].update();
+    tenemy[2].update();
+    // 14: hits, then the enemies that come back.
+    check_enemy();
     add_enemy();
-    move_shots_step();    // 15 the play field holds the ship; shots fly and leave
-    draw_shots_step();    // 16 over the enemies
-    sonica_effect_step(); // 17 over the shots
-    other_reloads_step(); // 18
-    Draw_Hud();           // 19 over everything
-    present_frame();      // 20
+    // 15: the play field holds the ship; the shots fly and leave. 16: shots over the enemies.
+    move_shots_step();
+    draw_shots_step();
+    // 17: the Sonica's blast over the shots; 18: the reloads of the end of the frame.
+    sonica_effect_step();
+    other_reloads_step();
+    // 19: the HUD over everything; 20: the finished picture is shown.
+    Draw_Hud();
+    present_frame();
 }

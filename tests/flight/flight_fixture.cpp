@@ -36,6 +36,8 @@ void write_set(const test_support::TempDir& dir, const std::string& set, int w, 
     write_picture(dir.path() + "/" + set + "/a.bmp", w, h, c);
 }
 
+} // namespace
+
 void write_flight_tree(const test_support::TempDir& dir) {
     write_set(dir, "data/pics/player/str", kShipSize, kShipSize, kShip);
     write_set(dir, "data/pics/player/tl", kShipSize, kShipSize, kShipLeft);
@@ -60,6 +62,8 @@ void write_flight_tree(const test_support::TempDir& dir) {
     dir.write("data/font/font.raw", std::string(256 * 256, '\0'));
     dir.write("data/font/font.dat", std::string(256, '\x07'));
 }
+
+namespace {
 
 int scripted_poll(SDL_Event* event) {
     Script& s = script();

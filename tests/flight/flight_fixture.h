@@ -46,6 +46,10 @@ FSOUND_SAMPLE* test_sample();
 // Channels that are sounding.
 int busy_channels();
 
+// The flight's frame sets below `dir`, as the colours and sizes above, and a font that draws
+// nothing.
+void write_flight_tree(const test_support::TempDir& dir);
+
 // Keys held and events queued for the input step.
 struct Script {
     Uint8 keys[SDLK_LAST] = {};

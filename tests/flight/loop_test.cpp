@@ -5,7 +5,10 @@
 
 #include "app/startup.h"
 #include "engine/display.h"
+#include "flight/brass.h"
+#include "flight/hud_collision.h"
 #include "flight/speed.h"
+#include "flight/star.h"
 #include "game/game_state.h"
 #include "game/sound.h"
 #include "platform/input.h"
@@ -169,6 +172,37 @@ TEST_F(FlightLoop, EscapeEndsTheProgramAfterItsFrame) {
     EXPECT_EQ(frames_shown, 2);
     EXPECT_EQ(tfired[0], 1) << "the shot of the last frame was fired";
     EXPECT_TRUE(FMUSIC_IsPlaying(song[0])) << "the flight song plays on to the end";
+}
+
+// The start-up reads the steps and the cockpit rules, writes "values.inf", scatters the stars and
+// loads the casings and smoke before the first frame.
+TEST(FlightStartUp, ReadsTheLimitsScattersTheStarsAndLoadsThePools) {
+    test_support::TempDir dir;
+    write_flight_tree(dir);
+    dir.write("Options.ini", "Frame delay: 0\nBushwhacker reload frames: 30\n"
+                             "Hydra reload frames: 40\nSonica reload frames: 120\n");
+    dir.write("speed.ini", "5\n4\n6\n6\n");
+    dir.write("Hud Collision.ini", "2\n1 0 0 14 -10000\n0 0 1 -10000 457\n");
+    char name[] = "korvessa";
+    char* argv[] = {name, nullptr};
+    start_up(1, argv);
+    EXPECT_EQ(reg_move_up, 5);
+    EXPECT_EQ(reg_move_down, 4);
+    EXPECT_EQ(reg_move_left + reg_move_right, 12);
+    EXPECT_EQ(hydraHoldFire, 40);
+    EXPECT_EQ(num_col, 2);
+    EXPECT_EQ(HCol[1].yval, 457);
+    EXPECT_EQ(dir.read("values.inf"), "0\n1\n0\n1");
+    int scattered = 0;
+    for (int i = 0; i < kStarsPerLayer; ++i) {
+        EXPECT_EQ(fstar[i].getx(), static_cast<float>(farstar[i].x));
+        EXPECT_EQ(cstar[i].gety(), static_cast<float>(closestar[i].y));
+        EXPECT_GE(closestar[i].speed, 1);
+        scattered += farstar[i].x != farstar[0].x ? 1 : 0;
+    }
+    EXPECT_GT(scattered, 0);
+    EXPECT_EQ(cannon_brass[99].getw(), 4);
+    EXPECT_EQ(smoke[99].getw(), 4);
 }
 
 } // namespace
