@@ -160,6 +160,21 @@ void init_sprites() {
     load_brasses();
 }
 
+bool run_flight_frame() {
+    // The frame's corrections to (x, y) reach the ship's sprites here, at the start of the next
+    // pass; the keys then move each sprite with its own arrows.
+    player.set(x, y);
+    playertl.set(x, y);
+    playertr.set(x, y);
+    pfmode = 1;
+    if (input_step()) {
+        // F2: the input step has stopped the song; this frame is not drawn.
+        return true;
+    }
+    DrawScene();
+    return false;
+}
+
 void run_game() {
     for (;;) {
         Menu();
@@ -168,17 +183,12 @@ void run_game() {
         }
         bool back_to_menu = false;
         while (done == 0) {
-            player.set(x, y);
-            playertl.set(x, y);
-            playertr.set(x, y);
-            pfmode = 1;
-            if (input_step()) {
-                // F2: the input step has stopped the song; this frame is not drawn, and the menu
-                // comes back even when Escape or the close button came in the same frame.
+            if (run_flight_frame()) {
+                // The menu comes back even when Escape or the close button came in the same
+                // frame as F2.
                 back_to_menu = true;
                 break;
             }
-            DrawScene();
         }
         if (!back_to_menu) {
             return;

@@ -27,6 +27,10 @@ void start_up(int argc, char** argv);
 // Loads the flight's pictures and attaches the flight's sprites to them.
 void init_sprites();
 
+// One pass of the flight loop: the ship's sprites placed at (x, y), the attitude straight, the
+// input step and, unless F2 asked for the menu, the frame. True when F2 asked for the menu.
+bool run_flight_frame();
+
 // The menu and flight loop; returns when `done` is set.
 void run_game();
 

@@ -3,13 +3,16 @@
 
 #include "engine/csprite.h"
 
+constexpr int kBrassSlots = 100;
+constexpr int kSmokeSlots = 100;
+
 extern CSpriteBase cannon_brassb, smokebase;
-extern CSprite cannon_brass[100];
-extern int cbrass_draw[100], cbrass_spd[100], cbrass_add_strafe_frame[100],
-    cur_cbrass_strafe_frame[100], cbrass_strafe_spd[100];
-extern CSprite smoke[100];
-extern int smoke_draw[100], smoke_spd[100], smoke_add_strafe_frame[100],
-    cur_smoke_strafe_frame[100], smoke_strafe_spd[100], smoke_end[100];
+extern CSprite cannon_brass[kBrassSlots];
+extern int cbrass_draw[kBrassSlots], cbrass_spd[kBrassSlots], cbrass_add_strafe_frame[kBrassSlots],
+    cur_cbrass_strafe_frame[kBrassSlots], cbrass_strafe_spd[kBrassSlots];
+extern CSprite smoke[kSmokeSlots];
+extern int smoke_draw[kSmokeSlots], smoke_spd[kSmokeSlots], smoke_add_strafe_frame[kSmokeSlots],
+    cur_smoke_strafe_frame[kSmokeSlots], smoke_strafe_spd[kSmokeSlots], smoke_end[kSmokeSlots];
 
 // Loads the casing and smoke frame sets and attaches the 200 sprites (start-up).
 void load_brasses();

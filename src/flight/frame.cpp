@@ -1,15 +1,100 @@
 #include "flight/frame.h"
 
+#include "flight/brass.h"
+#include "flight/hud.h"
+#include "flight/hud_collision.h"
+#include "flight/shots.h"
+#include "flight/star.h"
+#include "flight/waves.h"
+#include "flight/weapons.h"
 #include "game/game_state.h"
 #include "game/sound.h"
+#include "platform/ticks.h"
+
+#include <cstdlib>
 
 CSpriteBase damagedbase;
 CSprite damaged;
 
-void DrawScene() {
-    // A negative delay in "Options.ini" means no delay.
+namespace {
+
+void pause_for_frameskip() {
+    // A negative delay in "Options.ini" means no delay, not a wait of some 49 days.
     SDL_Delay(frameskip > 0 ? static_cast<Uint32>(frameskip) : 0);
+}
+
+void clear_screen() {
+    if (screen) {
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    }
+}
+
+// Every random number of this frame, and of the next pass's input step, follows from the tick
+// count here; whoever fixes the tick source replays them all.
+void reseed() {
+    std::srand(GetTickCount());
+}
+
+// The ship of the current attitude; an attitude the ship does not have shows no ship.
+void draw_ship() {
+    switch (pfmode) {
+    case 0:
+        playertl.draw();
+        break;
+    case 1:
+        player.draw();
+        break;
+    case 2:
+        playertr.draw();
+        break;
+    default:
+        break;
+    }
+}
+
+void draw_damage() {
+    if (hp < kDamagedBelowHp) {
+        damaged.set(x, y);
+        damaged.draw();
+    }
+}
+
+} // namespace
+
+void DrawScene() {
+    // 1: the cockpit frame pushes the ship back; 2: the pause; 3: the music keys' lock.
+    check_hcol();
+    pause_for_frameskip();
     mod_mcf();
-    SDL_FillRect(screen, nullptr, 0);
+    // 4, 5, 6
+    clear_screen();
+    reseed();
+    cannon_reload_step();
+    // 7: both star layers fall; the far one is drawn, the bottom layer of the picture.
+    star_fall_step();
+    // 8: casings, then smoke, under the ship.
+    update_cannon_brass();
+    update_smoke();
+    // 9, 10, 11: the ship, its damage, and the close stars over them.
+    draw_ship();
+    draw_damage();
+    draw_close_stars();
+    // 12
+    cannon_echo_step();
+    // 13: only the first three enemy records fly; the fourth is spare.
+    tenemy[0].update();
+    tenemy[1].update();
+    tenemy[2].update();
+    // 14: hits, then the enemies that come back.
+    check_enemy();
+    add_enemy();
+    // 15: the play field holds the ship; the shots fly and leave. 16: shots over the enemies.
+    move_shots_step();
+    draw_shots_step();
+    // 17: the Sonica's blast over the shots; 18: the reloads of the end of the frame.
+    sonica_effect_step();
+    other_reloads_step();
+    // 19: the HUD over everything; 20: the finished picture is shown.
+    Draw_Hud();
     present_frame();
 }

@@ -6,5 +6,9 @@
 extern CSpriteBase damagedbase; // the damage picture drawn over the ship at low hull
 extern CSprite damaged;
 
-// One frame of the flight: everything moves, is drawn, and the display is flipped.
+// The hull below which the damage picture covers the ship.
+constexpr int kDamagedBelowHp = 50;
+
+// One frame of the flight: everything moves, is drawn, and the display is flipped. The order of
+// the steps is also the layering of the picture, from the far stars at the bottom to the HUD.
 void DrawScene();

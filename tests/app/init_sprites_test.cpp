@@ -1,5 +1,6 @@
 #include "game/game_state.h"
 #include "app/startup.h"
+#include "flight/brass.h"
 #include "flight/frame.h"
 #include "flight/hud.h"
 #include "flight/star.h"
@@ -44,6 +45,11 @@ void write_tree(const TempDir& dir) {
     dir.write("Options.ini", "a b 0 c d e 1 f g h 2 i j k 3");
     int w = 4;
     for (const char* set : kFlightSets) {
+        dir.write(std::string(set) + "/.keep", "");
+        write_set(dir, set, w++);
+    }
+    // The casings and smoke load their own sets, last.
+    for (const char* set : {"data/pics/brass/cannon", "data/pics/brass/hydra"}) {
         dir.write(std::string(set) + "/.keep", "");
         write_set(dir, set, w++);
     }
@@ -103,6 +109,8 @@ TEST(InitSprites, AttachesEverySpriteOfTheFlightToItsFrameSet) {
     EXPECT_EQ(hydra[0].getSpeed(), 0.0f);
     EXPECT_EQ(hud_AC.getSpeed(), 0.0f);
     EXPECT_EQ(sonica.getSpeed(), 0.0f);
+    EXPECT_EQ(cannon_brass[0].getw(), 19);
+    EXPECT_EQ(smoke[99].getw(), 20);
     // The ship starts where the game state puts it.
     EXPECT_EQ(player.getx(), 320.0f);
     EXPECT_EQ(player.gety(), 240.0f);

@@ -1,7 +1,9 @@
 // The game's sound model: the start-up, the songs of menu and flight, the music keys' lock, the
 // volumes.
+#include "flight/controls.h"
 #include "game/game_state.h"
 #include "game/sound.h"
+#include "platform/input.h"
 #include "platform/mixer.h"
 
 #include "../platform/tiny_mod.h"
@@ -190,22 +192,33 @@ TEST_F(SoundModel, ASongChangeLocksTheMusicKeysFor30FlightFrames) {
     EXPECT_EQ(music_change_frame, 29);
 }
 
+// The flight's input step with keypad 2, 5 and 6 held: the lowest acts and locks out the rest.
+namespace {
+Uint8 held_keys[SDLK_LAST];
+Uint8* held() {
+    return held_keys;
+}
+int no_events(SDL_Event*) {
+    return 0;
+}
+} // namespace
+
 TEST_F(SoundModel, WithSeveralMusicKeysHeldOnlyTheLowestActs) {
     test_support::TempDir dir;
     write_sound_tree(dir);
     sound_start_up();
     start_flight_music();
-    bool acted[6] = {};
-    for (int key = 1; key < 6; ++key) { // keypad 2, 5 and 6 held
-        if (key == 1 || key == 4 || key == 5) {
-            acted[key] = select_song(key);
-        }
-    }
-    EXPECT_TRUE(acted[1]);
-    EXPECT_FALSE(acted[4]);
-    EXPECT_FALSE(acted[5]);
+    held_keys[SDLK_KP2] = held_keys[SDLK_KP5] = held_keys[SDLK_KP6] = 1;
+    const InputSource keypad = {no_events, held};
+    set_input_source(&keypad);
+    EXPECT_FALSE(input_step());
+    set_input_source(nullptr);
     EXPECT_EQ(cur_song, 1);
+    EXPECT_EQ(music_change_frame, 30);
+    EXPECT_FALSE(FMUSIC_IsPlaying(song[0]));
+    EXPECT_TRUE(FMUSIC_IsPlaying(song[1]));
     EXPECT_FALSE(FMUSIC_IsPlaying(song[4]));
+    EXPECT_FALSE(FMUSIC_IsPlaying(song[5]));
 }
 
 TEST_F(SoundModel, TheLockOnlyCountsDownAndStopsAtZero) {
