@@ -21,9 +21,17 @@
 namespace flight_test {
 namespace {
 
-int frames_shown = 0;
+// The menu plays its song while it shows and stops it when a game starts; nothing in these tests
+// plays it during flight, so it tells the menu's frames from the flight's.
+bool in_menu() {
+    return FMUSIC_IsPlaying(song[kMenuSong]);
+}
+
+int frames_shown = 0; // flight frames
 void count_frame(SDL_Surface*) {
-    ++frames_shown;
+    if (!in_menu()) {
+        ++frames_shown;
+    }
 }
 
 // Scripted passes: the keys held and events queued for each input step in turn.
@@ -42,11 +50,21 @@ struct Seen {
 std::vector<Seen> seen;
 
 Uint8* stepped_keys() {
-    seen.push_back({player.getx(), player.gety(), playertl.getx(), playertr.getx(), pfmode});
     static Uint8 keys[SDLK_LAST];
     for (Uint8& k : keys) {
         k = 0;
     }
+    if (in_menu()) {
+        // The menu starts the game at once (the cursor is on New game) while passes are left,
+        // and ends the program once the script has run out.
+        if (seen.size() < steps.size()) {
+            keys[SDLK_RETURN] = 1;
+        } else {
+            keys[SDLK_ESCAPE] = 1;
+        }
+        return keys;
+    }
+    seen.push_back({player.getx(), player.gety(), playertl.getx(), playertr.getx(), pfmode});
     const size_t n = seen.size() - 1;
     if (n < steps.size()) {
         for (SDLKey k : steps[n].keys) {
@@ -62,7 +80,7 @@ Uint8* stepped_keys() {
 int stepped_events(SDL_Event* e) {
     static size_t served_for = static_cast<size_t>(-1);
     const size_t n = seen.size();
-    if (n >= steps.size() || served_for == n) {
+    if (in_menu() || n >= steps.size() || served_for == n) {
         return 0;
     }
     *e = SDL_Event{};

@@ -252,20 +252,20 @@ TEST_F(EnemyTest, ShieldAtTwoThenZeroThenTheHull) {
     EXPECT_EQ(tenemy[1].getmode(), 2);
 }
 
-struct AttitudeCase {
+struct RamAttitudeCase {
     const char* name;
     int attitude;
     bool rams;
 };
-void PrintTo(const AttitudeCase& c, std::ostream* os) {
+void PrintTo(const RamAttitudeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Attitude : public EnemyTest, public ::testing::WithParamInterface<AttitudeCase> {};
+class RamAttitude : public EnemyTest, public ::testing::WithParamInterface<RamAttitudeCase> {};
 
 // Only the sprite on show rams: the enemy sits on the left-turning ship's sprite alone.
-TEST_P(Attitude, OnlyTheShipSpriteOnShowIsTested) {
-    const AttitudeCase& c = GetParam();
+TEST_P(RamAttitude, OnlyTheShipSpriteOnShowIsTested) {
+    const RamAttitudeCase& c = GetParam();
     start_wave(0, 10, 4);
     playertl.set(96, 96);
     pfmode = c.attitude;
@@ -274,11 +274,11 @@ TEST_P(Attitude, OnlyTheShipSpriteOnShowIsTested) {
     EXPECT_EQ(shield, c.rams ? 97 : 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ship, Attitude,
-                         ::testing::Values(AttitudeCase{"TurningLeft", 0, true},
-                                           AttitudeCase{"Straight", 1, false},
-                                           AttitudeCase{"TurningRight", 2, false},
-                                           AttitudeCase{"NoShipShown", 3, false}),
+INSTANTIATE_TEST_SUITE_P(Ship, RamAttitude,
+                         ::testing::Values(RamAttitudeCase{"TurningLeft", 0, true},
+                                           RamAttitudeCase{"Straight", 1, false},
+                                           RamAttitudeCase{"TurningRight", 2, false},
+                                           RamAttitudeCase{"NoShipShown", 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- leaving the area
