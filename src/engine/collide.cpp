@@ -2,7 +2,7 @@
 
 #include "engine/blit.h"
 #include "engine/display.h"
-#include "platform/paths.h"
+#include "engine/picture.h"
 
 int Sprite_Collide(CSprite& s1, CSprite& s2) {
     // A sprite without a first frame (its pictures never loaded) has no box and hits nothing.
@@ -51,15 +51,5 @@ void DrawIMG(SDL_Surface* img, int x, int y, int w, int h, int x2, int y2) {
 }
 
 SDL_Surface* ImageLoad(const char* file) {
-    SDL_RWops* rw = open_rw(file, "rb");
-    if (!rw) {
-        return nullptr;
-    }
-    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
-    if (!loaded) {
-        return nullptr;
-    }
-    SDL_Surface* converted = SDL_DisplayFormat(loaded);
-    SDL_FreeSurface(loaded);
-    return converted;
+    return load_display_picture(file); // no colour key
 }

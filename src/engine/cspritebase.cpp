@@ -1,5 +1,6 @@
 #include "engine/cspritebase.h"
 
+#include "engine/picture.h"
 #include "platform/paths.h"
 
 #include <cstdio>
@@ -29,29 +30,6 @@ bool read_line(FILE* f, char (&buf)[kLineSize]) {
 // Comment lines ('#') and blank lines, whether they end in LF or CR LF, are not frames.
 bool is_skipped(const char* line) {
     return line[0] == '#' || line[0] == '\r' || line[0] == '\n' || line[0] == '\0';
-}
-
-// Loads one picture and gives it the frame's colour key (none when r is negative). Null on failure.
-SDL_Surface* load_frame_picture(const std::string& path, int r, int g, int b) {
-    SDL_RWops* rw = open_rw(path.c_str(), "rb");
-    if (!rw) {
-        return nullptr;
-    }
-    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
-    if (!loaded) {
-        return nullptr;
-    }
-    if (r >= 0) {
-        // The key is mapped in the picture's own format (a palette index for 8-bit pictures), so
-        // the conversion below carries it over into the display format.
-        Uint32 key = SDL_MapRGB(loaded->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                                static_cast<Uint8>(b));
-        SDL_SetColorKey(loaded, SDL_SRCCOLORKEY, key);
-    }
-    // Converted once here so that drawing is a plain blit.
-    SDL_Surface* converted = SDL_DisplayFormat(loaded);
-    SDL_FreeSurface(loaded);
-    return converted;
 }
 
 } // namespace
@@ -92,7 +70,10 @@ int CSpriteBase::init(const char* dir) {
         }
         std::sscanf(line, "%254s %d %d %d %d", name, &pause, &r, &g, &b);
 
-        SDL_Surface* image = load_frame_picture(base + "/" + name, r, g, b);
+        // Only the low 8 bits of each number count; a negative red means no key at all.
+        ColourKey key{static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)};
+        SDL_Surface* image =
+            load_display_picture((base + "/" + name).c_str(), r >= 0 ? &key : nullptr);
         if (!image) {
             std::fclose(f);
             return -1;
