@@ -4,7 +4,6 @@
 #include "platform/paths.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -13,23 +12,41 @@ namespace {
 // One read of the "info" file takes at most this many characters of a line, plus the NUL.
 constexpr int kLineSize = 255;
 
-// Reads one line into `buf` (at most kLineSize - 1 characters). Whatever of an over-long line does
-// not fit is thrown away, so its tail is never mistaken for a line of its own. False at the end.
+// Reads one line into `buf` (at most kLineSize - 1 characters, NUL-terminated, the line feed
+// kept when it fits). A line ends at its line feed whatever bytes it holds, a NUL included: the
+// text of the line stops at a NUL, but the line does not. Whatever of an over-long line does not
+// fit is thrown away, so its tail is never mistaken for a line of its own. False at the end.
 bool read_line(FILE* f, char (&buf)[kLineSize]) {
-    if (!std::fgets(buf, kLineSize, f)) {
+    int c = std::fgetc(f);
+    if (c == EOF) {
         return false;
     }
-    if (std::strchr(buf, '\n') == nullptr) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
+    int n = 0;
+    while (c != EOF) {
+        if (n < kLineSize - 1) {
+            buf[n++] = static_cast<char>(c);
         }
+        if (c == '\n') {
+            break;
+        }
+        c = std::fgetc(f);
     }
+    buf[n] = '\0';
     return true;
 }
 
-// Comment lines ('#') and blank lines, whether they end in LF or CR LF, are not frames.
+// Comment lines ('#') and blank lines (nothing but blanks, tabs and the line end, LF or CR LF)
+// are not frames.
 bool is_skipped(const char* line) {
-    return line[0] == '#' || line[0] == '\r' || line[0] == '\n' || line[0] == '\0';
+    if (line[0] == '#') {
+        return true;
+    }
+    for (const char* p = line; *p; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -61,13 +78,12 @@ int CSpriteBase::init(const char* dir) {
     mAnim = new CSpriteFrame[mNumframes > 0 ? mNumframes : 1]();
     mBuilt = 1;
 
-    // Kept across lines: a line holding no word at all reuses the picture of the line before.
-    char name[kLineSize] = "";
     int loaded = 0;
     while (loaded < mNumframes && read_line(f, line)) {
         if (is_skipped(line)) {
             continue;
         }
+        char name[kLineSize] = ""; // a line that is not skipped always holds a word
         std::sscanf(line, "%254s %d %d %d %d", name, &pause, &r, &g, &b);
 
         // Only the low 8 bits of each number count; a negative red means no key at all.
