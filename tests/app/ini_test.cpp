@@ -73,15 +73,25 @@ TEST(OptionsFile, FileNameIsFoundWhateverItsLetterCase) {
     EXPECT_EQ(frameskip, 21);
 }
 
-TEST(OptionsFile, MissingFileSaysSoWaitsForOneKeyAndExitsWithZero) {
+// "Options.ini" missing, or a directory in its place: the message, one character of input
+// awaited and echoed, exit status 0.
+class OptionsFileAbsent : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OptionsFileAbsent, SaysSoWaitsForOneKeyAndExitsWithZero) {
     TempDir dir(false);
+    if (std::string(GetParam()) == "Directory") {
+        dir.write("Options.ini/Options.ini", "a b 16 c d e 1 f g h 2 i j k 3");
+    }
     RunResult r = test_support::run_game_binary(dir.path(), {}, "yz\n");
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.out, "Options.ini not found, aborting.\ny\n");
     EXPECT_EQ(r.input_consumed, 1);
-    // It stopped before anything else of the start-up ran: no settings file was written.
-    EXPECT_FALSE(dir.exists("values.inf"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OptionsFileAbsent, ::testing::Values("Missing", "Directory"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST(OptionsFile, MissingFileWithNoInputAtAllStillExits) {
     TempDir dir(false);

@@ -252,6 +252,31 @@ TEST_F(FrameSet, MissingInfoPrintsItsFullPathAndLeavesTheSetUnbuilt) {
     EXPECT_EQ(base.mAnim, nullptr);
 }
 
+// An "info" that is a directory is a missing "info": the same message, the set left unbuilt.
+TEST_F(FrameSet, InfoThatIsADirectoryIsAMissingInfo) {
+    dir.write("data/pics/stars/far/info/a.bmp", "");
+    CSpriteBase base{};
+    testing::internal::CaptureStdout();
+    int result = base.init("data/pics/stars/far");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(out, "ERROR opening file data/pics/stars/far/info\n\n");
+    EXPECT_EQ(base.mBuilt, 0);
+    EXPECT_EQ(base.mNumframes, 0);
+    EXPECT_EQ(base.mAnim, nullptr);
+}
+
+TEST_F(FrameSet, PictureThatIsADirectoryFailsLikeAMissingOne) {
+    write_pictures(dir);
+    dir.write("set/dir.bmp/inside", "");
+    dir.write("set/info", "FILES: 2\na.bmp 1\ndir.bmp 2\n");
+    CSpriteBase base{};
+    EXPECT_EQ(base.init("set"), -1);
+    EXPECT_EQ(base.mBuilt, 1);
+    ASSERT_NE(base.mAnim[0].image, nullptr);
+    EXPECT_EQ(base.mAnim[1].image, nullptr);
+}
+
 TEST_F(FrameSet, DirectoryIsFoundWhateverItsLetterCase) {
     dir.write("data/pics/Set/info", "FILES: 1\nA.bmp 12\n");
     write_solid_bmp(dir.path() + "/data/pics/Set/a.bmp", 4, 4, kRed);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using test_support::TempDir;
 
@@ -69,6 +72,66 @@ TEST(CaseInsensitivePaths, OpenersGoThroughTheLookUp) {
     SDL_RWclose(rw);
     EXPECT_EQ(open_file(nullptr, "r"), nullptr);
     EXPECT_EQ(open_file("missing.txt", "r"), nullptr);
+}
+
+// A directory where a file is expected is no file: fopen would open it on Linux and every read
+// would come back empty. The openers refuse it the way they refuse a missing file, whatever the
+// letter case it is found in.
+TEST(RegularFilesOnly, OpenersRefuseADirectory) {
+    TempDir dir;
+    dir.write("Options.ini/inside", "a b 16");
+    dir.write("data/font/Font.raw/inside", "");
+    for (const char* mode : {"r", "rb", "r+", "a"}) {
+        EXPECT_EQ(open_file("Options.ini", mode), nullptr) << mode;
+        EXPECT_EQ(open_file("DATA/font/font.raw", mode), nullptr) << mode;
+        EXPECT_EQ(open_rw("Options.ini", mode), nullptr) << mode;
+        EXPECT_EQ(open_rw("data/FONT/font.raw", mode), nullptr) << mode;
+    }
+    EXPECT_EQ(open_file(".", "r"), nullptr);
+    EXPECT_EQ(open_file("", "r"), nullptr);
+}
+
+TEST(RegularFilesOnly, OpenersRefuseADeviceOrAPipe) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    // Held open for writing here, so that a faulty opener fails this test instead of hanging.
+    int writer = ::open("pipe", O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(open_file("pipe", "r"), nullptr);
+    EXPECT_EQ(open_rw("PIPE", "rb"), nullptr);
+    ::close(writer);
+    EXPECT_EQ(open_file("/dev/zero", "rb"), nullptr);
+    EXPECT_EQ(open_rw("/dev/zero", "rb"), nullptr);
+}
+
+// The files the game writes ("values.inf", "Dump.bmp") are still created, and replaced.
+TEST(RegularFilesOnly, FilesToWriteAreCreatedAndReplaced) {
+    TempDir dir;
+    dir.write("Data/old.txt", "old contents");
+    FILE* f = open_file("values.inf", "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("12 34\n", f);
+    std::fclose(f);
+    EXPECT_EQ(dir.read("values.inf"), "12 34\n");
+
+    f = open_file("data/OLD.txt", "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("new", f);
+    std::fclose(f);
+    EXPECT_EQ(dir.read("Data/old.txt"), "new");
+
+    SDL_RWops* rw = open_rw("Dump.bmp", "wb");
+    ASSERT_NE(rw, nullptr);
+    ASSERT_EQ(SDL_RWwrite(rw, "BM", 1, 2), 2);
+    EXPECT_EQ(SDL_RWclose(rw), 0);
+    EXPECT_EQ(dir.read("Dump.bmp"), "BM");
+
+    rw = open_rw("dump.BMP", "rb");
+    ASSERT_NE(rw, nullptr);
+    char got[3] = {};
+    EXPECT_EQ(SDL_RWread(rw, got, 1, 3), 2);
+    EXPECT_STREQ(got, "BM");
+    SDL_RWclose(rw);
 }
 
 } // namespace
