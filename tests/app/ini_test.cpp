@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"EmptyFile", "", 0, 0, 0, 0},
         // Numbers beyond int are pinned to its ends, never wrapped round to another value.
         IniCase{"IntLimitsAreReadExactly",
-                "a b 2147483647 c d e -2147483648 f g h 000000000000000000042 i j k +0",
-                INT_MAX, INT_MIN, 42, 0},
+                "a b 2147483647 c d e -2147483648 f g h 000000000000000000042 i j k +0", INT_MAX,
+                INT_MIN, 42, 0},
         IniCase{"NumbersBeyondIntSaturate",
                 "a b 2147483648 c d e -2147483649 f g h 99999999999 i j k -4294967296", INT_MAX,
                 INT_MIN, INT_MAX, INT_MIN},
