@@ -2,6 +2,7 @@
 #include "support/support.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,9 +13,14 @@ using test_support::TempDir;
 namespace {
 
 struct PathCase {
+    const char* name;
     const char* asked;
     const char* found;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name << " (\"" << c.asked << "\" -> \"" << c.found << "\")";
+}
 
 class CaseInsensitivePaths : public ::testing::TestWithParam<PathCase> {};
 
@@ -28,19 +34,18 @@ TEST_P(CaseInsensitivePaths, ResolveToTheFileThatExists) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CaseInsensitivePaths,
-    ::testing::Values(PathCase{"data/sound/echo0.wav", "data/sound/echo0.wav"},
-                      PathCase{"Data/sound/echo0.wav", "data/sound/echo0.wav"},
-                      PathCase{"DATA/SOUND/ECHO0.WAV", "data/sound/echo0.wav"},
-                      PathCase{"data/pics/hud/weaps/bushwhacker/info",
-                               "data/pics/hud/weaps/Bushwhacker/info"},
-                      PathCase{"hud collision.ini", "Hud Collision.ini"},
-                      PathCase{"./Data/sound", "./data/sound"},
-                      // A name that matches nothing is kept as written, inside the folder found.
-                      PathCase{"Data/sound/new.wav", "data/sound/new.wav"},
-                      PathCase{"nothing/here.txt", "nothing/here.txt"}),
-    [](const ::testing::TestParamInfo<PathCase>& info) {
-        return "Case" + std::to_string(info.index);
-    });
+    ::testing::Values(
+        PathCase{"ExactName", "data/sound/echo0.wav", "data/sound/echo0.wav"},
+        PathCase{"CapitalDataDirectory", "Data/sound/echo0.wav", "data/sound/echo0.wav"},
+        PathCase{"AllCapitals", "DATA/SOUND/ECHO0.WAV", "data/sound/echo0.wav"},
+        PathCase{"CapitalOnDiskOnly", "data/pics/hud/weaps/bushwhacker/info",
+                 "data/pics/hud/weaps/Bushwhacker/info"},
+        PathCase{"NameWithABlank", "hud collision.ini", "Hud Collision.ini"},
+        PathCase{"DotDirectoryKept", "./Data/sound", "./data/sound"},
+        // A name that matches nothing is kept as written, inside the folder found.
+        PathCase{"NewFileInAFoundDirectory", "Data/sound/new.wav", "data/sound/new.wav"},
+        PathCase{"NothingMatches", "nothing/here.txt", "nothing/here.txt"}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST(CaseInsensitivePaths, AnExactMatchWinsOverOneThatDiffersInCase) {
     TempDir dir;
