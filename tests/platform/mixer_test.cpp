@@ -333,6 +333,8 @@ TEST(Mixer, UnreadableSamplesGiveNoHandleAndNoMessage) {
     EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, "data/sound/junk.wav", FSOUND_LOOP_OFF, 0), nullptr);
     EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, "data/sound/empty.wav", FSOUND_LOOP_OFF, 0), nullptr);
     EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, nullptr, FSOUND_LOOP_OFF, 0), nullptr);
+    dir.write("data/sound/gun1.wav/inside", "");
+    EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, "data/sound/gun1.wav", FSOUND_LOOP_OFF, 0), nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, "");

@@ -137,6 +137,25 @@ TEST(RegularFilesOnly, FilesToWriteAreCreatedAndReplaced) {
     EXPECT_EQ(SDL_RWread(rw, got, 1, 3), 2);
     EXPECT_STREQ(got, "BM");
     SDL_RWclose(rw);
+
+    // A screenshot the way the game takes one: saved through the stream, read back whole.
+    SDL_Surface* shot = SDL_CreateRGBSurface(SDL_SWSURFACE, 5, 3, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(shot, nullptr);
+    SDL_FillRect(shot, nullptr, SDL_MapRGB(shot->format, 10, 20, 30));
+    ASSERT_EQ(SDL_SaveBMP_RW(shot, open_rw("Dump.bmp", "wb"), 1), 0);
+    SDL_FreeSurface(shot);
+    SDL_Surface* back = SDL_LoadBMP_RW(open_rw("Dump.bmp", "rb"), 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 5);
+    EXPECT_EQ(back->h, 3);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_LockSurface(back);
+    SDL_GetRGB(*static_cast<Uint32*>(back->pixels), back->format, &r, &g, &b);
+    SDL_UnlockSurface(back);
+    EXPECT_EQ(r, 10);
+    EXPECT_EQ(g, 20);
+    EXPECT_EQ(b, 30);
+    SDL_FreeSurface(back);
 }
 
 } // namespace
