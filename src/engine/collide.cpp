@@ -2,7 +2,7 @@
 
 #include "engine/blit.h"
 #include "engine/display.h"
-#include "platform/paths.h"
+#include "engine/picture.h"
 
 int Sprite_Collide(CSprite& s1, CSprite& s2) {
     // A sprite without a first frame (its pictures never loaded) has no box and hits nothing.
@@ -26,24 +26,36 @@ int Sprite_Collide(CSprite& s1, CSprite& s2) {
     return ((left_in || right_in) && (top_in || bottom_in)) ? 1 : 0;
 }
 
+namespace {
+
+Sint16 pin16(int v) {
+    return static_cast<Sint16>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+Uint16 pin_size(int v) {
+    return static_cast<Uint16>(v < 0 ? 0 : v > 65535 ? 65535 : v);
+}
+
+} // namespace
+
 void fontDrawIMG(SDL_Surface* screen, SDL_Surface* img, int x, int y, int w, int h, int x2,
                  int y2) {
     if (!screen || !img) {
         return;
     }
     SDL_Rect src;
-    src.x = static_cast<Sint16>(x2);
-    src.y = static_cast<Sint16>(y2);
-    src.w = static_cast<Uint16>(w);
-    src.h = static_cast<Uint16>(h);
-    blit_at(img, &src, screen, static_cast<Sint16>(x), static_cast<Sint16>(y));
+    src.x = pin16(x2);
+    src.y = pin16(y2);
+    src.w = pin_size(w);
+    src.h = pin_size(h);
+    blit_at(img, &src, screen, x, y);
 }
 
 void DrawIMG(SDL_Surface* img, int x, int y) {
     if (!screen || !img) {
         return;
     }
-    blit_at(img, nullptr, screen, static_cast<Sint16>(x), static_cast<Sint16>(y));
+    blit_at(img, nullptr, screen, x, y);
 }
 
 void DrawIMG(SDL_Surface* img, int x, int y, int w, int h, int x2, int y2) {
@@ -51,15 +63,5 @@ void DrawIMG(SDL_Surface* img, int x, int y, int w, int h, int x2, int y2) {
 }
 
 SDL_Surface* ImageLoad(const char* file) {
-    SDL_RWops* rw = open_rw(file, "rb");
-    if (!rw) {
-        return nullptr;
-    }
-    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
-    if (!loaded) {
-        return nullptr;
-    }
-    SDL_Surface* converted = SDL_DisplayFormat(loaded);
-    SDL_FreeSurface(loaded);
-    return converted;
+    return load_display_picture(file); // no colour key
 }

@@ -1,9 +1,9 @@
 #include "engine/cspritebase.h"
 
+#include "engine/picture.h"
 #include "platform/paths.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -12,46 +12,41 @@ namespace {
 // One read of the "info" file takes at most this many characters of a line, plus the NUL.
 constexpr int kLineSize = 255;
 
-// Reads one line into `buf` (at most kLineSize - 1 characters). Whatever of an over-long line does
-// not fit is thrown away, so its tail is never mistaken for a line of its own. False at the end.
+// Reads one line into `buf` (at most kLineSize - 1 characters, NUL-terminated, the line feed
+// kept when it fits). A line ends at its line feed whatever bytes it holds, a NUL included: the
+// text of the line stops at a NUL, but the line does not. Whatever of an over-long line does not
+// fit is thrown away, so its tail is never mistaken for a line of its own. False at the end.
 bool read_line(FILE* f, char (&buf)[kLineSize]) {
-    if (!std::fgets(buf, kLineSize, f)) {
+    int c = std::fgetc(f);
+    if (c == EOF) {
         return false;
     }
-    if (std::strchr(buf, '\n') == nullptr) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
+    int n = 0;
+    while (c != EOF) {
+        if (n < kLineSize - 1) {
+            buf[n++] = static_cast<char>(c);
         }
+        if (c == '\n') {
+            break;
+        }
+        c = std::fgetc(f);
     }
+    buf[n] = '\0';
     return true;
 }
 
-// Comment lines ('#') and blank lines, whether they end in LF or CR LF, are not frames.
+// Comment lines ('#') and blank lines (nothing but blanks, tabs and the line end, LF or CR LF)
+// are not frames.
 bool is_skipped(const char* line) {
-    return line[0] == '#' || line[0] == '\r' || line[0] == '\n' || line[0] == '\0';
-}
-
-// Loads one picture and gives it the frame's colour key (none when r is negative). Null on failure.
-SDL_Surface* load_frame_picture(const std::string& path, int r, int g, int b) {
-    SDL_RWops* rw = open_rw(path.c_str(), "rb");
-    if (!rw) {
-        return nullptr;
+    if (line[0] == '#') {
+        return true;
     }
-    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
-    if (!loaded) {
-        return nullptr;
+    for (const char* p = line; *p; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') {
+            return false;
+        }
     }
-    if (r >= 0) {
-        // The key is mapped in the picture's own format (a palette index for 8-bit pictures), so
-        // the conversion below carries it over into the display format.
-        Uint32 key = SDL_MapRGB(loaded->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                                static_cast<Uint8>(b));
-        SDL_SetColorKey(loaded, SDL_SRCCOLORKEY, key);
-    }
-    // Converted once here so that drawing is a plain blit.
-    SDL_Surface* converted = SDL_DisplayFormat(loaded);
-    SDL_FreeSurface(loaded);
-    return converted;
+    return true;
 }
 
 } // namespace
@@ -83,16 +78,18 @@ int CSpriteBase::init(const char* dir) {
     mAnim = new CSpriteFrame[mNumframes > 0 ? mNumframes : 1]();
     mBuilt = 1;
 
-    // Kept across lines: a line holding no word at all reuses the picture of the line before.
-    char name[kLineSize] = "";
     int loaded = 0;
     while (loaded < mNumframes && read_line(f, line)) {
         if (is_skipped(line)) {
             continue;
         }
+        char name[kLineSize] = ""; // a line that is not skipped always holds a word
         std::sscanf(line, "%254s %d %d %d %d", name, &pause, &r, &g, &b);
 
-        SDL_Surface* image = load_frame_picture(base + "/" + name, r, g, b);
+        // Only the low 8 bits of each number count; a negative red means no key at all.
+        ColourKey key{static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)};
+        SDL_Surface* image =
+            load_display_picture((base + "/" + name).c_str(), r >= 0 ? &key : nullptr);
         if (!image) {
             std::fclose(f);
             return -1;

@@ -15,9 +15,26 @@ constexpr int kMaxFontWidth = 4096;
 // The formatted text of one call, NUL included: longer text is cut at 1023 characters.
 constexpr int kTextSize = 1024;
 
-// Formats the text of one call into `text`, cut to fit. False when there is nothing to draw.
-bool format_text(char (&text)[kTextSize], const char* format, va_list args) {
-    return std::vsnprintf(text, kTextSize, format, args) > 0;
+// Formats the text of one call (printf-style, cut at 1023 characters) and walks its glyphs in
+// order, calling `glyph(code, advance, pen)` for each, the pen starting at 0 and moving on by each
+// advance. Returns the sum of the advances. A null font or format walks nothing.
+template <typename Glyph>
+long long lay_out(const SDLFont* font, const char* format, va_list args, Glyph glyph) {
+    if (!font || !format) {
+        return 0;
+    }
+    char text[kTextSize];
+    if (std::vsnprintf(text, kTextSize, format, args) <= 0) {
+        return 0;
+    }
+    long long pen = 0;
+    for (const char* p = text; *p; ++p) {
+        const int c = static_cast<unsigned char>(*p);
+        const int w = font->widths[c];
+        glyph(c, w, pen);
+        pen += w;
+    }
+    return pen;
 }
 
 std::string font_file(const char* dir, const char* name) {
@@ -33,8 +50,8 @@ unsigned char low_byte(float v) {
     return static_cast<unsigned char>(static_cast<int>(v));
 }
 
-// A byte of a font file; past the end of the file it reads as 255 (the end-of-file marker kept
-// to 8 bits), so a short "font.raw" gives opaque pixels and a short "font.dat" wide glyphs.
+// A byte of "font.raw"; past the end of the file it reads as 255 (the end-of-file marker kept to
+// 8 bits), so a short picture file gives opaque pixels.
 int read_byte(FILE* f) {
     return std::fgetc(f) & 0xFF;
 }
@@ -99,18 +116,19 @@ SDLFont* initFont(const char* fontdir, float r, float g, float b, float a) {
         return nullptr;
     }
 
+    // Without a widths file the font is set monospaced, one cell per character; so are the codes
+    // that a short file does not reach (the end-of-file marker would make them 255 pixels wide).
     f->widths = new int[256];
+    for (int c = 0; c < 256; ++c) {
+        f->widths[c] = f->charWidth;
+    }
     FILE* dat = open_file(font_file(fontdir, "font.dat").c_str(), "rb");
     if (dat) {
-        for (int c = 0; c < 256; ++c) {
-            f->widths[c] = read_byte(dat);
+        int byte;
+        for (int c = 0; c < 256 && (byte = std::fgetc(dat)) != EOF; ++c) {
+            f->widths[c] = byte;
         }
         std::fclose(dat);
-    } else {
-        // Without a widths file the font is set monospaced, one cell per character.
-        for (int c = 0; c < 256; ++c) {
-            f->widths[c] = f->charWidth;
-        }
     }
     return f;
 }
@@ -120,50 +138,33 @@ SDLFont* initFont(const char* fontdir) {
 }
 
 void drawString(SDL_Surface* screen, SDLFont* font, int x, int y, const char* str, ...) {
-    if (!font || !str) {
+    if (!screen) {
         return;
     }
-    char text[kTextSize];
     va_list args;
     va_start(args, str);
-    bool any = format_text(text, str, args);
-    va_end(args);
-    if (!any) {
-        return;
-    }
-    const int cw = font->charWidth;
-    int pen = 0;
-    for (const char* p = text; *p; ++p) {
-        int c = static_cast<unsigned char>(*p);
-        int w = font->widths[c];
-        int column = c % 16;
-        int row = c / 16;
+    lay_out(font, str, args, [&](int c, int w, long long pen) {
+        // Worked out in full width: far off to either side a glyph is simply not drawn.
+        const long long left_edge = static_cast<long long>(x) + pen;
+        if (left_edge >= screen->w || left_edge + w + 2 <= 0) {
+            return;
+        }
+        const int cw = font->charWidth;
         // The glyph comes from the middle of its cell, two pixels wider than its advance, so
         // neighbouring glyphs overlap by those two pixels and anti-aliased edges are not lost.
-        int left = column * cw + cw / 2 - w / 2;
-        int top = row * cw;
-        fontDrawIMG(screen, font->font, x + pen, y, w + 2, cw, left, top);
-        pen += w;
-    }
+        const int left = (c % 16) * cw + cw / 2 - w / 2;
+        const int top = (c / 16) * cw;
+        fontDrawIMG(screen, font->font, static_cast<int>(left_edge), y, w + 2, cw, left, top);
+    });
+    va_end(args);
 }
 
 int stringWidth(SDLFont* font, const char* str, ...) {
-    if (!font || !str) {
-        return 0;
-    }
-    char text[kTextSize];
     va_list args;
     va_start(args, str);
-    bool any = format_text(text, str, args);
+    const long long total = lay_out(font, str, args, [](int, int, long long) {});
     va_end(args);
-    if (!any) {
-        return 0;
-    }
-    int total = 0;
-    for (const char* p = text; *p; ++p) {
-        total += font->widths[static_cast<unsigned char>(*p)];
-    }
-    return total;
+    return static_cast<int>(total); // at most 1023 glyphs of at most 255 pixels
 }
 
 void freeFont(SDLFont* font) {

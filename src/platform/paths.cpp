@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -78,14 +79,37 @@ std::string resolve_path(const char* path) {
 
 FILE* open_file(const char* path, const char* mode) {
     if (!path || !mode) {
+        errno = EINVAL;
         return nullptr;
     }
-    return std::fopen(resolve_path(path).c_str(), mode);
+    const std::string real = resolve_path(path);
+    // Looked at before opening, so that a pipe is refused before the open could wait on it.
+    struct stat st;
+    if (stat(real.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    FILE* f = std::fopen(real.c_str(), mode);
+    if (!f) {
+        return nullptr;
+    }
+    // And again on what was opened: the name may have changed hands in between.
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        errno = EINVAL;
+        return nullptr;
+    }
+    return f;
 }
 
 SDL_RWops* open_rw(const char* path, const char* mode) {
-    if (!path || !mode) {
+    FILE* f = open_file(path, mode);
+    if (!f) {
         return nullptr;
     }
-    return SDL_RWFromFile(resolve_path(path).c_str(), mode);
+    SDL_RWops* rw = SDL_RWFromFP(f, 1);
+    if (!rw) {
+        std::fclose(f);
+    }
+    return rw;
 }

@@ -3,7 +3,11 @@
 #include "support/support.h"
 
 #include <gtest/gtest.h>
+#include <climits>
+#include <cstdio>
+#include <ostream>
 #include <string>
+#include <vector>
 
 using test_support::RunResult;
 using test_support::TempDir;
@@ -18,6 +22,10 @@ struct IniCase {
 
 std::string label(size_t n) {
     return std::string(n, 'L');
+}
+
+void PrintTo(const IniCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class OptionsFile : public ::testing::TestWithParam<IniCase> {};
@@ -55,7 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
                 3},
         IniCase{"ThousandCharacterLabelIsSkippedWhole",
                 label(1000) + " b 11 c d e 1 f g h 2 i j k 3", 11, 1, 2, 3},
-        IniCase{"EmptyFile", "", 0, 0, 0, 0}),
+        IniCase{"EmptyFile", "", 0, 0, 0, 0},
+        // Numbers beyond int are pinned to its ends, never wrapped round to another value.
+        IniCase{"IntLimitsAreReadExactly",
+                "a b 2147483647 c d e -2147483648 f g h 000000000000000000042 i j k +0", INT_MAX,
+                INT_MIN, 42, 0},
+        IniCase{"NumbersBeyondIntSaturate",
+                "a b 2147483648 c d e -2147483649 f g h 99999999999 i j k -4294967296", INT_MAX,
+                INT_MIN, INT_MAX, INT_MIN},
+        IniCase{"ThousandDigitsSaturateAndAreReadWhole",
+                "a b " + std::string(1000, '7') + " c d e -" + std::string(1000, '9') +
+                    " f g h 5 i j k 6",
+                INT_MAX, INT_MIN, 5, 6}),
     [](const ::testing::TestParamInfo<IniCase>& info) { return std::string(info.param.name); });
 
 TEST(OptionsFile, LongLabelKeepsItsFirstNinetyNineCharactersInTheScratchBuffer) {
@@ -73,14 +92,51 @@ TEST(OptionsFile, FileNameIsFoundWhateverItsLetterCase) {
     EXPECT_EQ(frameskip, 21);
 }
 
-TEST(OptionsFile, MissingFileSaysSoWaitsForOneKeyAndExitsWithZero) {
+// "Options.ini" missing, or a directory in its place: the message, one character of input
+// awaited and echoed, exit status 0.
+class OptionsFileAbsent : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OptionsFileAbsent, SaysSoWaitsForOneKeyAndExitsWithZero) {
     TempDir dir(false);
+    if (std::string(GetParam()) == "Directory") {
+        dir.write("Options.ini/Options.ini", "a b 16 c d e 1 f g h 2 i j k 3");
+    }
     RunResult r = test_support::run_game_binary(dir.path(), {}, "yz\n");
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.out, "Options.ini not found, aborting.\ny\n");
     EXPECT_EQ(r.input_consumed, 1);
-    // It stopped before anything else of the start-up ran: no settings file was written.
-    EXPECT_FALSE(dir.exists("values.inf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OptionsFileAbsent, ::testing::Values("Missing", "Directory"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// Without "Options.ini" the program stops before the sound library or SDL is touched. Both are
+// made visible from outside: the disk audio driver writes a file the moment the sound output
+// opens (and says so on standard error), and a video driver that does not exist makes any
+// start of SDL's video fail with its own message and status 1. The first run, with the file,
+// shows that these two signs do appear once start-up gets that far.
+TEST(OptionsFile, MissingFileStopsBeforeTheSoundLibraryOrSdlIsTouched) {
+    TempDir dir(false);
+    const std::string audio = dir.path() + "/audio.raw";
+    const std::vector<std::string> env = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio,
+                                          "SDL_VIDEODRIVER=nosuchdriver"};
+
+    dir.write("Options.ini", "a b 0 c d e 1 f g h 2 i j k 3");
+    RunResult further = test_support::run_game_binary(dir.path(), {}, "y\n", 20, env);
+    EXPECT_TRUE(dir.exists("audio.raw")) << "the disk audio driver never opened";
+    EXPECT_NE(further.err, "");
+    EXPECT_EQ(further.exit_status, 1);
+    EXPECT_EQ(further.out.rfind("Unable to init SDL: ", 0), 0u) << further.out;
+
+    ASSERT_EQ(std::remove((dir.path() + "/Options.ini").c_str()), 0);
+    std::remove(audio.c_str());
+    RunResult r = test_support::run_game_binary(dir.path(), {}, "y\n", 20, env);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.out, "Options.ini not found, aborting.\ny\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(dir.exists("audio.raw")) << "the sound output was opened";
 }
 
 TEST(OptionsFile, MissingFileWithNoInputAtAllStillExits) {

@@ -1,12 +1,16 @@
 #include "game/game_state.h"
 #include "app/startup.h"
+#include "engine/display.h"
+#include "game/sound.h"
 #include "platform/input.h"
+#include "platform/tiny_mod.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,10 @@ struct CommandLineCase {
     std::vector<std::string> args;
     int width, height, res;
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -91,51 +99,96 @@ TEST(StartUp, FullScreenUnlessAWindowIsAskedFor) {
     EXPECT_EQ(video_flags(), 0xC0000001u);
 }
 
-// Ends the loop through the window's close button or Escape: both set `done`.
-class LeavingTheGame : public ::testing::TestWithParam<int> {};
+// Leaving the flight through the window's close button or Escape ends the program: the frame in
+// which the event came is still completed and shown, no frame follows it, the menu is not
+// entered again, and the flight music is left playing (only F2 stops it). The songs are small
+// modules so that the music shows where the program went; the input is scripted: Enter held
+// while the menu shows (New game is the item chosen at start), then the event in the flight.
+struct LeaveCase {
+    const char* name;
+    Uint8 type;
+    SDLKey key;
+};
 
-// The menu sees no events and Enter held on New game, so it starts the flight in its first
-// frame; from then on the flight reads SDL's own queue.
-bool menu_left = false;
-Uint8 no_keys[SDLK_LAST];
-
-int events_after_the_menu(SDL_Event* event) {
-    return menu_left ? SDL_PollEvent(event) : 0;
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-Uint8* enter_in_the_menu() {
-    if (menu_left) {
-        return SDL_GetKeyState(nullptr);
+class LeavingTheGame : public ::testing::TestWithParam<LeaveCase> {
+  protected:
+    static bool in_flight() { return FMUSIC_IsPlaying(song[kFlightSong]); }
+
+    static int poll(SDL_Event* e) {
+        if (sent || !in_flight()) {
+            return 0;
+        }
+        // Two flight frames pass before the event comes.
+        if (presented < 2) {
+            return 0;
+        }
+        *e = SDL_Event{};
+        e->type = GetParam().type;
+        e->key.type = GetParam().type;
+        e->key.keysym.sym = GetParam().key;
+        sent = true;
+        presented_when_sent = presented;
+        return 1;
     }
-    menu_left = true;
-    std::fill(std::begin(no_keys), std::end(no_keys), 0);
-    no_keys[SDLK_RETURN] = 1;
-    return no_keys;
-}
 
-TEST_P(LeavingTheGame, EndsTheLoopCleanly) {
+    static Uint8* keys() {
+        static Uint8 held[SDLK_LAST];
+        std::fill(std::begin(held), std::end(held), 0);
+        held[SDLK_RETURN] = in_flight() ? 0 : 1;
+        return held;
+    }
+
+    static void count_frame(SDL_Surface*) {
+        if (in_flight()) {
+            ++presented;
+        }
+    }
+
+    static inline bool sent = false;
+    static inline int presented = 0;
+    static inline int presented_when_sent = -1;
+};
+
+TEST_P(LeavingTheGame, EndsTheProgramAfterFinishingTheFrame) {
     TempDir dir;
     dir.write("Options.ini", kOptions);
+    const std::string tune = tiny_mod::make_busy_mod(4);
+    for (const char* file : {"testflight.xm", "Interception.xm", "Boss.xm", "Shipselect.mod",
+                             "Menu.it", "Credits.it"}) {
+        dir.write(std::string("data/music/") + file, tune);
+    }
     char name[] = "korvessa";
     char* argv[] = {name, nullptr};
     start_up(1, argv);
-    SDL_Event e{};
-    if (GetParam() == SDL_QUIT) {
-        e.type = SDL_QUIT;
-    } else {
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_ESCAPE;
+    for (int i = 0; i < kSongCount; ++i) {
+        ASSERT_NE(song[i], nullptr) << "song " << i;
     }
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
-    const InputSource source{events_after_the_menu, enter_in_the_menu};
-    set_input_source(&source);
+    const InputSource script = {poll, keys};
+    set_input_source(&script);
+    set_present_hook(count_frame);
+
     run_game();
+
     set_input_source(nullptr);
-    EXPECT_TRUE(menu_left);
+    set_present_hook(nullptr);
+    ASSERT_TRUE(sent) << "the flight never ran";
+    EXPECT_EQ(presented, presented_when_sent + 1) << "the frame of the event, and no other";
     EXPECT_EQ(done, 1);
+    EXPECT_TRUE(FMUSIC_IsPlaying(song[kFlightSong]));
+    EXPECT_EQ(cur_song, kFlightSong);
+    EXPECT_FALSE(FMUSIC_IsPlaying(song[kMenuSong])) << "the menu was entered again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, LeavingTheGame, ::testing::Values(SDL_QUIT, SDL_KEYDOWN));
+INSTANTIATE_TEST_SUITE_P(Events, LeavingTheGame,
+                         ::testing::Values(LeaveCase{"CloseButton", SDL_QUIT, SDLK_UNKNOWN},
+                                           LeaveCase{"Escape", SDL_KEYDOWN, SDLK_ESCAPE}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct FailureCase {
     const char* name;
@@ -143,6 +196,10 @@ struct FailureCase {
     std::vector<std::string> env;
     std::string message_prefix;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StartUpFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -153,6 +210,7 @@ TEST_P(StartUpFailure, SaysWhatFailedAndExitsWithOne) {
     RunResult r = test_support::run_game_binary(dir.path(), c.args, "x", 20, c.env);
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.out.rfind(c.message_prefix, 0), 0u) << r.out;
+    ASSERT_FALSE(r.out.empty());
     EXPECT_EQ(r.out.back(), '\n');
     EXPECT_EQ(r.input_consumed, 0); // these failures do not wait for a key
 }

@@ -34,6 +34,19 @@ const CollideCase kCollideCases[] = {
     {"CrossLikeAPlusSign", Tall4x40, 18, 0, Wide40x4, 0, 18, 0, 0},
     {"FractionalCornerJustInside", Square20, 19.5f, 19.5f, Square20, 0, 0, 1, 1},
     {"FarApart", Square4, 100, 100, Square20, 0, 0, 0, 0},
+    // Each of s1's edges lying exactly on one of s2's, while the other axis is strictly inside
+    // and the opposite edge is not: every one of the eight comparisons is strict on its own.
+    {"LeftOnTheOthersLeft", Wide40x4, 0, 8, Square20, 0, 0, 0, 0},
+    {"LeftOnTheOthersRight", Square20, 20, 10, Square20, 0, 0, 0, 0},
+    {"RightOnTheOthersLeft", Square20, -20, 10, Square20, 0, 0, 0, 0},
+    {"RightOnTheOthersRight", Wide40x4, -20, 8, Square20, 0, 0, 0, 0},
+    {"TopOnTheOthersTop", Tall4x40, 8, 0, Square20, 0, 0, 0, 0},
+    {"TopOnTheOthersBottom", Square20, 10, 20, Square20, 0, 0, 0, 0},
+    {"BottomOnTheOthersTop", Square20, 10, -20, Square20, 0, 0, 0, 0},
+    {"BottomOnTheOthersBottom", Tall4x40, 8, -20, Square20, 0, 0, 0, 0},
+    // One pixel further in, the same boxes do collide.
+    {"LeftJustInsideTheOthersRight", Square20, 19, 10, Square20, 0, 0, 1, 1},
+    {"TopJustInsideTheOthersBottom", Square20, 10, 19, Square20, 0, 0, 1, 1},
     // A sprite whose pictures never loaded has no box at all.
     {"UnbuiltSetNeverCollides", Unbuilt, 5, 5, Square20, 0, 0, 0, 0},
     {"EmptySetNeverCollides", Empty, 5, 5, Square20, 0, 0, 0, 0},

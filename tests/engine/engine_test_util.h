@@ -90,6 +90,31 @@ inline void fill(SDL_Surface* s, Rgb c) {
 // Writes `pixels` (row by row, w * h colours) as a BMP of 8 (paletted), 24 or 32 bits per pixel.
 void write_bmp(const std::string& path, int w, int h, int bpp, const std::vector<Rgb>& pixels);
 
+// The layouts other tools write BMP files in, byte by byte as they lie in the file.
+enum class BmpLayout {
+    Indexed1, // two palette entries, eight pixels a byte
+    Indexed4, // sixteen entries, two pixels a byte
+    Indexed8, // 256 entries
+    Rle8,     // 256 entries, run-length encoded
+    Rgb555,   // 16 bits, no masks given: 5-5-5
+    Rgb565,   // 16 bits, masks 5-6-5
+    Rgb24,    // blue, green, red
+    Rgb32,    // blue, green, red, unused
+    Rgba32V4, // 32 bits with an alpha mask in a version-4 header, every pixel opaque
+};
+
+const char* layout_name(BmpLayout layout);
+
+inline void PrintTo(BmpLayout layout, std::ostream* os) {
+    *os << layout_name(layout);
+}
+
+// Writes `pixels` (row by row, w * h colours) in `layout`. The indexed layouts get a palette of
+// the colours used, in order of first use, padded with `pad` (the rest of the entries); a
+// picture with more colours than the layout holds throws.
+void write_bmp_layout(const std::string& path, int w, int h, BmpLayout layout,
+                      const std::vector<Rgb>& pixels, Rgb pad = Rgb{77, 77, 77});
+
 // A w x h picture of one colour, 32 bits per pixel.
 inline void write_solid_bmp(const std::string& path, int w, int h, Rgb c, int bpp = 32) {
     write_bmp(path, w, h, bpp, std::vector<Rgb>(static_cast<size_t>(w * h), c));

@@ -164,9 +164,63 @@ TEST_F(FontTest, TextIsFormattedPrintfStyleAndCutAt1023Characters) {
     ASSERT_NE(ones, nullptr);
     std::string longer(3000, 'W');
     EXPECT_EQ(stringWidth(ones, "%s", longer.c_str()), 1023);
-    SDL_Surface* t = target(8, 8, kBlack);
-    drawString(t, ones, -500, 0, "%s", longer.c_str()); // bounded: nothing runs over
     freeFont(ones);
+
+    // Drawn: glyph i lands at x + i and is three pixels wide. From x = -1020 only glyphs 1019
+    // to 1022 reach the target, the last covering columns 2 to 4; a glyph past the cut would
+    // light the columns after them.
+    files.dat = std::string(256, '\x01');
+    files.opaque(('W' % 16) * kCell + 8, ('W' / 16) * kCell, 3, kCell);
+    files.write(dir, "lit");
+    SDLFont* lit = initFont("lit");
+    ASSERT_NE(lit, nullptr);
+    SDL_Surface* t = target(8, 8, kBlack);
+    drawString(t, lit, -1020, 0, "%s", longer.c_str());
+    EXPECT_EQ(lit_columns(t, 3), "#####...");
+    freeFont(lit);
+}
+
+// Glyph positions are kept to the 16-bit range of SDL's rectangles by pinning, not wrapping: with
+// advances of 255 (a damaged "font.dat") the 257th glyph of a line starting at the right edge
+// would otherwise land back on the screen.
+TEST_F(FontTest, FarRightTextDoesNotWrapBackOntoTheScreen) {
+    FontFiles files;
+    files.dat = std::string(256, '\xff');
+    files.opaque(0, 0, kSide, kSide);
+    files.write(dir);
+    SDLFont* f = load();
+    ASSERT_NE(f, nullptr);
+    SDL_Surface* t = target(64, 20, kBlack);
+    const std::string line(1023, 'W');
+    drawString(t, f, 64, 0, "%s", line.c_str());
+    drawString(t, f, 40000, 0, "%s", line.c_str());
+    drawString(t, f, 2147483000, 0, "%s", line.c_str());
+    for (int row : {0, 10, 19}) {
+        EXPECT_EQ(lit_columns(t, row), std::string(64, '.')) << "row " << row;
+    }
+    // The same text from the left edge does light the target: the glyphs are there to be seen.
+    drawString(t, f, 0, 0, "%s", line.c_str());
+    EXPECT_NE(lit_columns(t, 10), std::string(64, '.'));
+}
+
+// Likewise far up, down and to the left: nothing wraps round onto the target.
+TEST_F(FontTest, FarOffTextInAnyDirectionDrawsNothing) {
+    FontFiles files;
+    files.dat = std::string(256, '\x10');
+    files.opaque(0, 0, kSide, kSide);
+    files.write(dir);
+    SDLFont* f = load();
+    ASSERT_NE(f, nullptr);
+    SDL_Surface* t = target(64, 20, kBlack);
+    for (int y : {-65536 + 5, 65536 + 5, -40000, 40000, -2147483647, 2147483647}) {
+        drawString(t, f, 0, y, "WWWW");
+    }
+    for (int x : {-65536 + 10, 65536 + 10, -2147483647 - 1}) {
+        drawString(t, f, x, 0, "WWWW");
+    }
+    for (int row : {0, 10, 19}) {
+        EXPECT_EQ(lit_columns(t, row), std::string(64, '.')) << "row " << row;
+    }
 }
 
 // The colour arguments: the whole-number part of r, g, b times 255 (kept to 8 bits), and the
@@ -208,21 +262,68 @@ INSTANTIATE_TEST_SUITE_P(FontTint, FontTintTest, ::testing::ValuesIn(kTintCases)
                              return std::string(i.param.name);
                          });
 
-TEST_F(FontTest, ShortFilesReadAsOpaquePixelsAndWideGlyphs) {
+// A "font.raw" cut short reads as opaque pixels past its end.
+TEST_F(FontTest, ShortPictureFileReadsAsOpaquePixels) {
     FontFiles files;
     files.raw.resize(files.raw.size() - 3);
-    files.dat = "\x05\x06";
     files.write(dir);
     SDLFont* f = load();
     ASSERT_NE(f, nullptr);
     const size_t last = static_cast<size_t>(kSide * kSide - 1) * 4;
     EXPECT_EQ(f->data[last + 3], 255);
+    EXPECT_EQ(f->data[last - 4 * 2 + 3], 255);
     EXPECT_EQ(f->data[last - 4 * 3 + 3], 0); // the last byte that was in the file
-    EXPECT_EQ(f->widths[0], 5);
-    EXPECT_EQ(f->widths[1], 6);
-    EXPECT_EQ(f->widths[2], 255);
-    EXPECT_EQ(f->widths[255], 255);
 }
+
+// "font.dat" gives each code its advance; a code the file does not reach (the file missing, a
+// directory, or cut short) is one cell wide, never 255 pixels.
+enum class WidthsFile { Missing, Directory, Bytes };
+
+struct WidthsCase {
+    const char* name;
+    WidthsFile kind;
+    std::string bytes;
+};
+
+void PrintTo(const WidthsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const WidthsCase kWidthsCases[] = {
+    {"Missing", WidthsFile::Missing, ""},
+    {"Directory", WidthsFile::Directory, ""},
+    {"Empty", WidthsFile::Bytes, ""},
+    {"TwoBytes", WidthsFile::Bytes, "\x05\x06"},
+    {"AllButTheLastCode", WidthsFile::Bytes, std::string(255, '\x03')},
+    {"Complete", WidthsFile::Bytes, std::string(256, '\x03')},
+    {"LongerThanTheCodes", WidthsFile::Bytes, std::string(300, '\xfe')},
+};
+
+class FontWidthsTest : public FontTest, public ::testing::WithParamInterface<WidthsCase> {};
+
+TEST_P(FontWidthsTest, CodesTheFileDoesNotReachAreOneCellWide) {
+    const WidthsCase& c = GetParam();
+    dir.write("font/font.ini", "128\n");
+    dir.write("font/font.raw", std::string(128 * 128, '\0'));
+    if (c.kind == WidthsFile::Directory) {
+        dir.write("font/font.dat/inside", std::string(256, '\x01'));
+    } else if (c.kind == WidthsFile::Bytes) {
+        dir.write("font/font.dat", c.bytes);
+    }
+    SDLFont* f = load();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->charWidth, 8);
+    for (int code = 0; code < 256; ++code) {
+        const size_t i = static_cast<size_t>(code);
+        const int want = i < c.bytes.size() ? static_cast<unsigned char>(c.bytes[i]) : 8;
+        ASSERT_EQ(f->widths[code], want) << "code " << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FontWidths, FontWidthsTest, ::testing::ValuesIn(kWidthsCases),
+                         [](const ::testing::TestParamInfo<WidthsCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(FontTest, MissingWidthsFileMakesEveryGlyphOneCellWide) {
     dir.write("font/font.ini", "  \n 100 and the rest is never read");
@@ -242,6 +343,7 @@ struct BadFontCase {
     const char* name;
     const char* ini; // null: no "font.ini"
     bool raw;
+    const char* directory = nullptr; // a file of the font that is a directory instead
 };
 
 void PrintTo(const BadFontCase& c, std::ostream* os) {
@@ -256,6 +358,9 @@ const BadFontCase kBadFonts[] = {
     {"NegativeWidth", "-256\n", true},
     {"AbsurdWidth", "5000\n", true},
     {"NoRaw", "16\n", false},
+    // A directory where a file is expected is a missing file.
+    {"IniIsADirectory", nullptr, true, "font.ini"},
+    {"RawIsADirectory", "16\n", false, "font.raw"},
 };
 
 class FontBadTest : public FontTest, public ::testing::WithParamInterface<BadFontCase> {};
@@ -267,6 +372,9 @@ TEST_P(FontBadTest, InitFontGivesNull) {
     }
     if (c.raw) {
         dir.write("font/font.raw", std::string(16 * 16, '\x7f'));
+    }
+    if (c.directory) {
+        dir.write(std::string("font/") + c.directory + "/inside", "16\n");
     }
     dir.write("font/font.dat", std::string(256, '\x01'));
     EXPECT_EQ(load(), nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 using namespace engine_test;
+using namespace std::string_literals; // "..."s keeps the NUL bytes inside a text
 
 namespace {
 
@@ -160,6 +161,30 @@ const InfoCase kInfoCases[] = {
      4,
      4,
      {{4, 4, 8, true, kBlack}}},
+    // A line is delimited by its line end whatever bytes it holds: a NUL ends the text that is
+    // read from the line, but the next line is still a line of its own.
+    {"NulInsideALineDoesNotSwallowTheNext",
+     "FILES: 2\na.bmp 4\0 junk\nb.bmp 6\n"s,
+     0,
+     2,
+     4,
+     4,
+     {{4, 4, 4, true, kBlack}, {6, 2, 6, true, kBlack}}},
+    {"NulInACommentDoesNotSwallowTheNext",
+     "FILES: 2\n# a\0b\na.bmp 1\nb.bmp 2\n"s,
+     0,
+     2,
+     4,
+     4,
+     {{4, 4, 1, true, kBlack}, {6, 2, 2, true, kBlack}}},
+    // Blanks and tabs alone make a blank line, not a repeat of the frame before.
+    {"LineOfBlanksAndTabsIsBlank",
+     "FILES: 3\na.bmp 1\n   \t \nb.bmp 2\n\t\r\nc.bmp 3\n",
+     0,
+     3,
+     4,
+     4,
+     {{4, 4, 1, true, kBlack}, {6, 2, 2, true, kBlack}, {3, 5, 3, true, kBlack}}},
     {"OverlongNameIsCutAndFails",
      "FILES: 1\n" + long_text(400, 'n') + ".bmp 1 2 3 4\n",
      -1,
@@ -225,6 +250,31 @@ TEST_F(FrameSet, MissingInfoPrintsItsFullPathAndLeavesTheSetUnbuilt) {
     EXPECT_EQ(base.mBuilt, 0);
     EXPECT_EQ(base.mNumframes, 0);
     EXPECT_EQ(base.mAnim, nullptr);
+}
+
+// An "info" that is a directory is a missing "info": the same message, the set left unbuilt.
+TEST_F(FrameSet, InfoThatIsADirectoryIsAMissingInfo) {
+    dir.write("data/pics/stars/far/info/a.bmp", "");
+    CSpriteBase base{};
+    testing::internal::CaptureStdout();
+    int result = base.init("data/pics/stars/far");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(out, "ERROR opening file data/pics/stars/far/info\n\n");
+    EXPECT_EQ(base.mBuilt, 0);
+    EXPECT_EQ(base.mNumframes, 0);
+    EXPECT_EQ(base.mAnim, nullptr);
+}
+
+TEST_F(FrameSet, PictureThatIsADirectoryFailsLikeAMissingOne) {
+    write_pictures(dir);
+    dir.write("set/dir.bmp/inside", "");
+    dir.write("set/info", "FILES: 2\na.bmp 1\ndir.bmp 2\n");
+    CSpriteBase base{};
+    EXPECT_EQ(base.init("set"), -1);
+    EXPECT_EQ(base.mBuilt, 1);
+    ASSERT_NE(base.mAnim[0].image, nullptr);
+    EXPECT_EQ(base.mAnim[1].image, nullptr);
 }
 
 TEST_F(FrameSet, DirectoryIsFoundWhateverItsLetterCase) {

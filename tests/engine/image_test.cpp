@@ -13,6 +13,13 @@ namespace {
 // A 4 x 2 picture: two red columns, then a green and a blue one; the bottom row is white.
 const std::vector<Rgb> kPicture = {kRed, kRed, kGreen, kBlue, kWhite, kWhite, kWhite, kWhite};
 
+// Each channel within `slack` of the wanted colour; `where` names the pixel in a failure.
+void expect_near_colour(const Rgb& got, const Rgb& want, int slack, int where) {
+    EXPECT_NEAR(got.r, want.r, slack) << "pixel " << where << " is " << got << ", not " << want;
+    EXPECT_NEAR(got.g, want.g, slack) << "pixel " << where << " is " << got << ", not " << want;
+    EXPECT_NEAR(got.b, want.b, slack) << "pixel " << where << " is " << got << ", not " << want;
+}
+
 class ImageTest : public EngineTest {
   protected:
     void SetUp() override {
@@ -22,11 +29,11 @@ class ImageTest : public EngineTest {
     }
 };
 
-class ImageDepthTest : public ImageTest, public ::testing::WithParamInterface<int> {};
+class ImageDepthTest : public ImageTest, public ::testing::WithParamInterface<BmpLayout> {};
 
-// A picture of any of the depths the data tree uses loads in the display format, keyless.
+// A picture in any layout other tools write loads in the display format, keyless.
 TEST_P(ImageDepthTest, ImageLoadConvertsToTheDisplayFormat) {
-    write_bmp(dir.path() + "/pic.bmp", 4, 2, GetParam(), kPicture);
+    write_bmp_layout(dir.path() + "/pic.bmp", 4, 2, GetParam(), kPicture);
     SDL_Surface* img = ImageLoad("pic.bmp");
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->w, 4);
@@ -34,15 +41,20 @@ TEST_P(ImageDepthTest, ImageLoadConvertsToTheDisplayFormat) {
     EXPECT_EQ(img->format->BitsPerPixel, display->format->BitsPerPixel);
     EXPECT_EQ(img->format->Rmask, display->format->Rmask);
     EXPECT_EQ(img->flags & SDL_SRCCOLORKEY, 0u);
+    // SDL widens 16-bit channels by scaling, so full scale may come out one short.
+    const int slack = GetParam() == BmpLayout::Rgb555 || GetParam() == BmpLayout::Rgb565 ? 1 : 0;
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(pixel(img, i % 4, i / 4), kPicture[static_cast<size_t>(i)]) << i;
+        expect_near_colour(pixel(img, i % 4, i / 4), kPicture[static_cast<size_t>(i)], slack, i);
     }
     SDL_FreeSurface(img);
 }
 
-INSTANTIATE_TEST_SUITE_P(Image, ImageDepthTest, ::testing::Values(8, 24, 32),
-                         [](const ::testing::TestParamInfo<int>& i) {
-                             return std::to_string(i.param) + "Bits";
+INSTANTIATE_TEST_SUITE_P(Image, ImageDepthTest,
+                         ::testing::Values(BmpLayout::Indexed4, BmpLayout::Indexed8,
+                                           BmpLayout::Rle8, BmpLayout::Rgb555, BmpLayout::Rgb565,
+                                           BmpLayout::Rgb24, BmpLayout::Rgb32, BmpLayout::Rgba32V4),
+                         [](const ::testing::TestParamInfo<BmpLayout>& i) {
+                             return std::string(layout_name(i.param));
                          });
 
 TEST_F(ImageTest, ImageLoadGivesNullForAMissingOrBadFile) {
@@ -102,22 +114,28 @@ TEST_F(ImageTest, PartialBlitsTakeTheSourceRectangle) {
     SDL_FreeSurface(img);
 }
 
-// Every depth a picture of a frame set may have keeps its key colour transparent when drawn,
-// and draws it when the set gives no key.
+// Every layout a picture of a frame set may come in keeps its key colour transparent once it is
+// converted to the display format, and draws it when the set gives no key. The colours are ones
+// that 5 bits per channel hold exactly, so every layout stores the same picture.
 struct DepthKeyCase {
-    const char* name;
-    int bpp;
+    BmpLayout layout;
     bool keyed;
 };
 
+std::string depth_key_name(const DepthKeyCase& c) {
+    return std::string(layout_name(c.layout)) + (c.keyed ? "Keyed" : "Unkeyed");
+}
+
 void PrintTo(const DepthKeyCase& c, std::ostream* os) {
-    *os << c.name;
+    *os << depth_key_name(c);
 }
 
 const DepthKeyCase kDepthKeyCases[] = {
-    {"Paletted8BitKeyed", 8, true}, {"Paletted8BitUnkeyed", 8, false},
-    {"Rgb24BitKeyed", 24, true},    {"Rgb24BitUnkeyed", 24, false},
-    {"Rgb32BitKeyed", 32, true},    {"Rgb32BitUnkeyed", 32, false},
+    {BmpLayout::Indexed1, true},  {BmpLayout::Indexed4, true}, {BmpLayout::Indexed8, true},
+    {BmpLayout::Indexed8, false}, {BmpLayout::Rle8, true},     {BmpLayout::Rgb555, true},
+    {BmpLayout::Rgb565, true},    {BmpLayout::Rgb565, false},  {BmpLayout::Rgb24, true},
+    {BmpLayout::Rgb24, false},    {BmpLayout::Rgb32, true},    {BmpLayout::Rgb32, false},
+    {BmpLayout::Rgba32V4, true},
 };
 
 class ImageFrameDepthTest : public EngineTest,
@@ -126,11 +144,72 @@ class ImageFrameDepthTest : public EngineTest,
 TEST_P(ImageFrameDepthTest, FrameDrawsWithItsColourKey) {
     const DepthKeyCase& c = GetParam();
     // Magenta is the key; the picture also holds colours close to it that must stay visible.
-    const Rgb magenta{255, 0, 255}, near{254, 0, 255}, dark{40, 20, 10};
-    const std::vector<Rgb> pic = {magenta, kRed, near, magenta, dark, magenta};
-    write_bmp(dir.path() + "/f.bmp", 3, 2, c.bpp, pic);
+    const Rgb magenta{255, 0, 255}, near{247, 0, 255}, dark{41, 16, 8};
+    std::vector<Rgb> pic = {magenta, kRed, near, magenta, dark, magenta};
+    if (c.layout == BmpLayout::Indexed1) {
+        pic = {magenta, kRed, kRed, magenta, kRed, magenta}; // two colours is all it holds
+    }
+    write_bmp_layout(dir.path() + "/f.bmp", 3, 2, c.layout, pic);
     dir.write("info",
               std::string("FILES: 1\nf.bmp 0 ") + (c.keyed ? "255 0 255" : "-1 0 255") + "\n");
+    CSpriteBase base{};
+    ASSERT_EQ(base.init("."), 0);
+    SDL_Surface* t = target(5, 4, kBlue);
+    CSprite s{};
+    s.init(&base, t);
+    s.set(1, 1);
+    s.draw();
+    // SDL widens 5-bit channels by scaling, not by repeating the top bits: 30 comes out as 246.
+    const bool sixteen = c.layout == BmpLayout::Rgb555 || c.layout == BmpLayout::Rgb565;
+    const int slack = sixteen ? 1 : 0;
+    for (int i = 0; i < 6; ++i) {
+        int px = 1 + i % 3, py = 1 + i / 3;
+        const Rgb& src = pic[static_cast<size_t>(i)];
+        Rgb want = (c.keyed && src == magenta) ? kBlue : src;
+        expect_near_colour(pixel(t, px, py), want, slack, i);
+    }
+    EXPECT_EQ(pixel(t, 0, 0), kBlue);
+    EXPECT_EQ(pixel(t, 4, 3), kBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageFrameDepth, ImageFrameDepthTest, ::testing::ValuesIn(kDepthKeyCases),
+                         [](const ::testing::TestParamInfo<DepthKeyCase>& i) {
+                             return depth_key_name(i.param);
+                         });
+
+// A paletted picture is keyed only on a colour its palette really holds: with the default key,
+// black, a frame without pure black keeps its darkest pixels instead of losing the entry nearest
+// to black; one that holds black loses exactly its black pixels.
+struct PaletteKeyCase {
+    BmpLayout layout;
+    bool holds_black;
+};
+
+std::string palette_key_name(const PaletteKeyCase& c) {
+    return std::string(layout_name(c.layout)) + (c.holds_black ? "HoldingBlack" : "WithoutBlack");
+}
+
+void PrintTo(const PaletteKeyCase& c, std::ostream* os) {
+    *os << palette_key_name(c);
+}
+
+const PaletteKeyCase kPaletteKeyCases[] = {
+    {BmpLayout::Indexed1, false}, {BmpLayout::Indexed4, false}, {BmpLayout::Indexed8, false},
+    {BmpLayout::Rle8, false},     {BmpLayout::Indexed4, true},  {BmpLayout::Indexed8, true},
+    {BmpLayout::Rle8, true},
+};
+
+class PaletteKeyTest : public EngineTest, public ::testing::WithParamInterface<PaletteKeyCase> {};
+
+TEST_P(PaletteKeyTest, KeysOnlyAColourThePaletteHolds) {
+    const PaletteKeyCase& c = GetParam();
+    const Rgb dark{16, 16, 16};
+    std::vector<Rgb> pic = {dark, kRed, dark, kRed, dark, dark};
+    if (c.holds_black) {
+        pic = {dark, kRed, kBlack, kBlack, dark, kWhite};
+    }
+    write_bmp_layout(dir.path() + "/f.bmp", 3, 2, c.layout, pic);
+    dir.write("info", "FILES: 1\nf.bmp 0\n"); // no key numbers: black
     CSpriteBase base{};
     ASSERT_EQ(base.init("."), 0);
     SDL_Surface* t = target(5, 4, kBlue);
@@ -141,16 +220,13 @@ TEST_P(ImageFrameDepthTest, FrameDrawsWithItsColourKey) {
     for (int i = 0; i < 6; ++i) {
         int px = 1 + i % 3, py = 1 + i / 3;
         const Rgb& src = pic[static_cast<size_t>(i)];
-        Rgb want = (c.keyed && src == magenta) ? kBlue : src;
-        EXPECT_EQ(pixel(t, px, py), want) << px << "," << py;
+        EXPECT_EQ(pixel(t, px, py), src == kBlack ? kBlue : src) << px << "," << py;
     }
-    EXPECT_EQ(pixel(t, 0, 0), kBlue);
-    EXPECT_EQ(pixel(t, 4, 3), kBlue);
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageFrameDepth, ImageFrameDepthTest, ::testing::ValuesIn(kDepthKeyCases),
-                         [](const ::testing::TestParamInfo<DepthKeyCase>& i) {
-                             return std::string(i.param.name);
+INSTANTIATE_TEST_SUITE_P(PaletteKey, PaletteKeyTest, ::testing::ValuesIn(kPaletteKeyCases),
+                         [](const ::testing::TestParamInfo<PaletteKeyCase>& i) {
+                             return palette_key_name(i.param);
                          });
 
 } // namespace

@@ -7,10 +7,13 @@
 #include "wav_file.h"
 
 #include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,10 @@ struct VolumeCase {
     int kept;     // the channel's volume afterwards
     int expected; // for a sample at half of full scale
 };
+
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+    *os << "volume " << c.volume << " (kept " << c.kept << ", heard " << c.expected << ")";
+}
 
 class MixerVolume : public ::testing::TestWithParam<VolumeCase> {};
 
@@ -206,6 +213,15 @@ struct WavCase {
     std::vector<int> heard;  // what comes out, per channel (a mono file sounds on both sides)
 };
 
+std::string wav_name(const WavCase& c) {
+    return std::to_string(c.rate) + "Hz_" + (c.channels == 2 ? "stereo_" : "mono_") +
+           std::to_string(c.bits) + "bit";
+}
+
+void PrintTo(const WavCase& c, std::ostream* os) {
+    *os << wav_name(c);
+}
+
 class MixerWav : public ::testing::TestWithParam<WavCase> {};
 
 TEST_P(MixerWav, LastsAsLongAtTheMixRateWithTheSameLevel) {
@@ -243,9 +259,67 @@ INSTANTIATE_TEST_SUITE_P(Layouts, MixerWav,
                                            WavCase{11025, 1, 8, {192}, {16384, 16384}},
                                            WavCase{32000, 2, 8, {64, 160}, {-16384, 8192}}),
                          [](const ::testing::TestParamInfo<WavCase>& info) {
-                             return std::to_string(info.param.rate) + "Hz_" +
-                                    (info.param.channels == 2 ? "stereo_" : "mono_") +
-                                    std::to_string(info.param.bits) + "bit";
+                             return wav_name(info.param);
+                         });
+
+// A sample at another rate than the output's is resampled by linear interpolation: an output
+// frame that falls between two frames of the sample gets the value on the straight line between
+// them, not the nearer or the earlier frame's value. The sample's neighbouring frames differ
+// widely, so any other rule shows.
+struct ResampleCase {
+    int rate;
+    int channels;
+};
+
+std::string resample_name(const ResampleCase& c) {
+    return std::to_string(c.rate) + "Hz_" + (c.channels == 2 ? "stereo" : "mono");
+}
+
+void PrintTo(const ResampleCase& c, std::ostream* os) {
+    *os << resample_name(c);
+}
+
+class MixerResampling : public ::testing::TestWithParam<ResampleCase> {};
+
+TEST_P(MixerResampling, FramesBetweenTheSamplesFramesAreInterpolated) {
+    const ResampleCase& c = GetParam();
+    constexpr int kFrames = 400;
+    FSOUND_SAMPLE s;
+    s.rate = c.rate;
+    s.channels = c.channels;
+    s.frames = kFrames;
+    for (int k = 0; k < kFrames; ++k) {
+        for (int ch = 0; ch < c.channels; ++ch) {
+            s.data.push_back(static_cast<float>(((k * 37 + ch * 11) % 64 - 32) * 256) / 32768.0f);
+        }
+    }
+    Mixer mixer(kRate, 8);
+    ASSERT_EQ(mixer.play(FSOUND_FREE, &s), 0);
+    const int heard = static_cast<int>(static_cast<long long>(kFrames - 1) * kRate / c.rate);
+    std::vector<int16_t> out = render(mixer, static_cast<size_t>(heard));
+    int between = 0;
+    for (int i = 0; i < heard; ++i) {
+        const double pos = static_cast<double>(i) * c.rate / kRate;
+        const int k = static_cast<int>(pos);
+        const double frac = pos - k;
+        between += frac > 0.1 && frac < 0.9;
+        for (int side = 0; side < 2; ++side) {
+            const int ch = c.channels == 2 ? side : 0;
+            const double a = s.data[static_cast<size_t>(k * c.channels + ch)];
+            const double b = s.data[static_cast<size_t>((k + 1) * c.channels + ch)];
+            const double want = (a + (b - a) * frac) * 32768.0;
+            ASSERT_NEAR(out[2 * i + side], want, 1.0) << "output frame " << i << " side " << side;
+        }
+    }
+    EXPECT_GT(between, heard / 4) << "too few frames fall between the sample's own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, MixerResampling,
+                         ::testing::Values(ResampleCase{16000, 1}, ResampleCase{22050, 1},
+                                           ResampleCase{24000, 2}, ResampleCase{44100, 1},
+                                           ResampleCase{48000, 2}, ResampleCase{11025, 2}),
+                         [](const ::testing::TestParamInfo<ResampleCase>& info) {
+                             return resample_name(info.param);
                          });
 
 TEST(Mixer, UnreadableSamplesGiveNoHandleAndNoMessage) {
@@ -259,6 +333,8 @@ TEST(Mixer, UnreadableSamplesGiveNoHandleAndNoMessage) {
     EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, "data/sound/junk.wav", FSOUND_LOOP_OFF, 0), nullptr);
     EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, "data/sound/empty.wav", FSOUND_LOOP_OFF, 0), nullptr);
     EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, nullptr, FSOUND_LOOP_OFF, 0), nullptr);
+    dir.write("data/sound/gun1.wav/inside", "");
+    EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, "data/sound/gun1.wav", FSOUND_LOOP_OFF, 0), nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, "");
@@ -334,6 +410,58 @@ TEST(MixerSong, MasterVolumeScalesTheSong) {
     EXPECT_TRUE(silent(render(c, 8000)));
     EXPECT_TRUE(c.song_playing(mute.get())); // silent, but still running
 }
+
+// The level a song plays at for a master volume: 240 is full, the song exactly as the module
+// renders it; lower volumes scale it by volume / 240. The reference is the same module rendered
+// straight through libopenmpt, beside the mixer.
+struct SongLevelCase {
+    int volume;
+    double gain;
+};
+
+std::string song_level_name(const SongLevelCase& c) {
+    return "volume_" +
+           (c.volume < 0 ? "minus" + std::to_string(-c.volume) : std::to_string(c.volume));
+}
+
+void PrintTo(const SongLevelCase& c, std::ostream* os) {
+    *os << song_level_name(c);
+}
+
+class MixerSongLevel : public ::testing::TestWithParam<SongLevelCase> {};
+
+TEST_P(MixerSongLevel, IsTheModulesOwnLevelTimesVolumeOver240) {
+    const SongLevelCase& c = GetParam();
+    const std::string tune = left_channel_tune(); // one channel: nothing clips at full volume
+    std::unique_ptr<FMUSIC_MODULE> played = module_from(tune);
+    std::unique_ptr<FMUSIC_MODULE> reference = module_from(tune);
+    ASSERT_TRUE(played && reference);
+    Mixer mixer(kRate, 64);
+    ASSERT_TRUE(mixer.set_song_volume(played.get(), c.volume));
+    mixer.play_song(played.get());
+    constexpr size_t kFrames = 8000;
+    std::vector<int16_t> out = render(mixer, kFrames);
+    std::vector<float> own(kFrames * 2);
+    ASSERT_EQ(
+        openmpt_module_read_interleaved_float_stereo(reference->mod, kRate, kFrames, own.data()),
+        kFrames);
+    double loudest = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+        const double want = std::nearbyint(own[i] * 32768.0 * c.gain);
+        loudest = std::max(loudest, std::abs(static_cast<double>(own[i]) * 32768.0));
+        ASSERT_NEAR(out[i], want, 1.0) << "value " << i;
+    }
+    EXPECT_GT(loudest, 4000.0); // loud enough for a wrong scale to show
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, MixerSongLevel,
+                         ::testing::Values(SongLevelCase{240, 1.0}, SongLevelCase{239, 239 / 240.0},
+                                           SongLevelCase{180, 0.75}, SongLevelCase{60, 0.25},
+                                           SongLevelCase{0, 0.0}, SongLevelCase{255, 1.0},
+                                           SongLevelCase{-10, 0.0}),
+                         [](const ::testing::TestParamInfo<SongLevelCase>& info) {
+                             return song_level_name(info.param);
+                         });
 
 TEST(MixerSong, StopStopsAndPlayStartsAgainFromTheBeginning) {
     std::unique_ptr<FMUSIC_MODULE> song = module_from(tiny_mod::make_busy_mod(4));

@@ -175,6 +175,8 @@ TEST_F(SoundLibrary, SongsLoadFromFilesWhateverTheCaseOfTheirPath) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(FMUSIC_LoadSong("data/music/Boss.xm"), nullptr);
     EXPECT_EQ(FMUSIC_LoadSong("data/music/Credits.it"), nullptr);
+    dir.write("data/music/Menu.it/inside", tiny_mod::make_busy_mod(4));
+    EXPECT_EQ(FMUSIC_LoadSong("data/music/Menu.it"), nullptr); // a directory is no song
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
