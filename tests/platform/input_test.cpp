@@ -72,6 +72,10 @@ struct KeyCase {
     SDLKey key;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OtherKeys : public FullScreenKey, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(OtherKeys, PassThroughAndLeaveTheDisplayModeAlone) {
