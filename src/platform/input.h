@@ -5,7 +5,8 @@
 
 #include <SDL.h>
 
-// SDL_PollEvent, or the installed source.
+// SDL_PollEvent, or the installed source. On SDL's own path F11 (press and release) never comes
+// out of here: a press switches the display between full screen and a window.
 int input_poll_event(SDL_Event* event);
 
 // SDL_GetKeyState(nullptr), or the installed source: an array indexed by SDLKey, non-zero while

@@ -13,4 +13,8 @@ bool write_sounds(const std::string& root);
 bool write_music(const std::string& root);
 bool write_settings(const std::string& root);
 
+// The desktop icon at every size, as `dir`/hicolor/NxN/apps/korvessa.png (an icon theme's
+// layout, installed as it stands). Not part of the data tree: the game never opens it.
+bool write_icons(const std::string& dir);
+
 } // namespace forge

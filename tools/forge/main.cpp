@@ -1,5 +1,5 @@
 // forge: writes Korvessa's data tree and settings files into a directory.
-//   forge OUTDIR [--contact-sheet FILE.png]
+//   forge OUTDIR [--contact-sheet FILE.png] [--icons DIR]
 #include "forge.h"
 
 #include <cstdio>
@@ -16,20 +16,26 @@ extern "C" const char* __lsan_default_suppressions() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: forge OUTDIR [--contact-sheet FILE.png]\n");
+        std::fprintf(stderr, "usage: forge OUTDIR [--contact-sheet FILE.png] [--icons DIR]\n");
         return 2;
     }
     std::string root = argv[1];
     std::string sheet;
+    std::string icons;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) {
             sheet = argv[++i];
+        } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
+            icons = argv[++i];
         }
     }
     bool ok = forge::write_settings(root) && forge::write_art(root) && forge::write_font(root) &&
               forge::write_sounds(root) && forge::write_music(root);
     if (ok && !sheet.empty()) {
         ok = forge::write_contact_sheet(root, sheet);
+    }
+    if (ok && !icons.empty()) {
+        ok = forge::write_icons(icons);
     }
     return ok ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 // shots' starting points, whose 7-pixel tracers start at x 23 and x 47 (barrel centres 26.5
 // and 50.5), the Hydra leaves the nose tube on the centre line (x 29 + 19 / 2 = 38.5), and
 // the Bushwhacker slug leaves the tail launcher below y 77.
+#include "art/ship.h"
+
 #include "art/cockpit.h"
 #include "art/frames.h"
 
@@ -297,6 +299,10 @@ Image damage_frame(int frame) {
 }
 
 } // namespace
+
+void draw_interceptor(cairo_t* cr, int bank, int frame) {
+    draw_ship(cr, View{bank}, frame);
+}
 
 void add_ship_sets(std::vector<FrameSet>& out) {
     const char* dirs[3] = {"data/pics/player/str", "data/pics/player/tl", "data/pics/player/tr"};
