@@ -14,5 +14,7 @@ bool input_step() {
             done = 1;
         }
     }
+    // One key snapshot per frame, as the finished step takes it.
+    input_key_state();
     return false;
 }
