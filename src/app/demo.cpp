@@ -80,6 +80,7 @@ struct Session {
     int clock_reads = 0;
 
     bool out_of_step = false;
+    bool refused = false; // the playback did not start: this start is not the recorded one
 };
 
 Session session;
@@ -697,19 +698,22 @@ void demo_begin() {
     const uint64_t settings = demo_settings_fingerprint();
     if (s.playing) {
         const DemoHeader& h = s.demo.header;
-        const char* what = nullptr;
+        char why[200] = "";
         if (width != h.width || height != h.height) {
-            what = "a display of another size";
+            std::snprintf(why, sizeof why, "recorded at %ux%u, the display opened at %ux%u",
+                          h.width, h.height, width, height);
         } else if (cur_res != h.cur_res) {
-            what = "another display mode";
+            std::snprintf(why, sizeof why, "recorded in display mode %d, this start is in %d",
+                          h.cur_res, cur_res);
         } else if ((h.flags & kDemoSettingsChecked) && settings != h.settings) {
-            what = "other settings files (speed.ini, Framework.ini, Hud Collision.ini, "
-                   "stats.ini or the reloads in Options.ini differ)";
+            std::snprintf(why, sizeof why,
+                          "recorded with other settings (speed.ini, Framework.ini, Hud "
+                          "Collision.ini, stats.ini or the reloads in Options.ini differ)");
         }
-        if (what) {
-            std::fprintf(stderr, "korvessa: %s: recorded with %s than this start has\n",
-                         s.options.play.c_str(), what);
-            std::fflush(stderr);
+        if (why[0]) {
+            std::fprintf(stderr, "korvessa: %s: %s\n", s.options.play.c_str(), why);
+            // Nothing was played: there is no step to be out of.
+            s.refused = true;
             std::exit(2);
         }
     }
@@ -736,7 +740,9 @@ int demo_finish() {
         return s.status;
     }
     s.finished = true;
-    if (s.playing) {
+    if (s.refused) {
+        s.status = 2;
+    } else if (s.playing) {
         // A playback ends where its recording ended: at the demo's end, or with the game
         // stopping by itself after the last frame.
         if (!s.ended && s.frame < s.demo.frame_count) {

@@ -231,14 +231,14 @@ bool parse_demo(const uint8_t* data, size_t size, Demo* demo, std::string* error
     uint32_t last_keys_begin = 0, last_keys_end = 0;
     for (;;) {
         const size_t at = r.pos();
-        const uint32_t frame_no = static_cast<uint32_t>(demo->frames.size());
+        const uint32_t frame_no = static_cast<uint32_t>(demo->frames.size()); // counted from 0
         if (r.at_end()) {
-            *error = format("demo cut short in frame %u (no end marker)", frame_no);
+            *error = format("demo cut short in frame %u (no end marker)", frame_no + 1);
             return false;
         }
         const uint8_t tag = r.u8();
         auto cut_short = [&] {
-            *error = format("demo cut short in frame %u (byte %zu)", frame_no, at);
+            *error = format("demo cut short in frame %u (byte %zu)", frame_no + 1, at);
             return false;
         };
         switch (tag) {
@@ -248,7 +248,7 @@ bool parse_demo(const uint8_t* data, size_t size, Demo* demo, std::string* error
                 return cut_short();
             }
             if (n > kDemoKeyLimit) {
-                *error = format("bad key snapshot at byte %zu (frame %u)", at, frame_no);
+                *error = format("bad key snapshot at byte %zu (frame %u)", at, frame_no + 1);
                 return false;
             }
             frame.keys_begin = static_cast<uint32_t>(demo->keys.size());
@@ -256,7 +256,7 @@ bool parse_demo(const uint8_t* data, size_t size, Demo* demo, std::string* error
             for (uint16_t i = 0; i < n; ++i) {
                 uint16_t key = r.u16();
                 if (key >= kDemoKeyLimit || static_cast<int>(key) <= previous) {
-                    *error = format("bad key snapshot at byte %zu (frame %u)", at, frame_no);
+                    *error = format("bad key snapshot at byte %zu (frame %u)", at, frame_no + 1);
                     return false;
                 }
                 previous = key;
@@ -294,7 +294,7 @@ bool parse_demo(const uint8_t* data, size_t size, Demo* demo, std::string* error
                 return cut_short();
             }
             if (!good || (count == 0 && !synthetic)) {
-                *error = format("bad tick run at byte %zu (frame %u)", at, frame_no);
+                *error = format("bad tick run at byte %zu (frame %u)", at, frame_no + 1);
                 return false;
             }
             uint32_t& prev = tag == kTagSeedRun ? seed_prev : clock_prev;
@@ -326,7 +326,7 @@ bool parse_demo(const uint8_t* data, size_t size, Demo* demo, std::string* error
             return true;
         }
         default:
-            *error = format("bad record 0x%02x at byte %zu (frame %u)", tag, at, frame_no);
+            *error = format("bad record 0x%02x at byte %zu (frame %u)", tag, at, frame_no + 1);
             return false;
         }
         // A key snapshot closes the frame.
