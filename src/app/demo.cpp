@@ -66,8 +66,11 @@ struct Session {
     size_t last_keys_count = 0;
     DemoHeader header;
 
-    // Frame hashes.
+    // Frame hashes and pictures.
     FILE* hashes = nullptr;
+    long shots[64];
+    int shot_count = 0;
+    int next_shot = 0;
 
     // Timedemo.
     std::vector<float> work_ms;
@@ -468,6 +471,33 @@ void demo_present(SDL_Surface* finished) {
         std::fprintf(session.hashes, "%016llx\n",
                      static_cast<unsigned long long>(frame_hash(finished)));
     }
+    const long number = session.displayed + 1;
+    while (session.next_shot < session.shot_count && session.shots[session.next_shot] < number) {
+        ++session.next_shot;
+    }
+    if (finished && session.next_shot < session.shot_count &&
+        session.shots[session.next_shot] == number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%ld.bmp", number);
+        SDL_SaveBMP(finished, name);
+    }
+}
+
+// "N,N,..." into ascending frame numbers; false on anything else.
+bool parse_shots(const std::string& list, Session& s) {
+    const char* p = list.c_str();
+    while (*p) {
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(p, &end, 10);
+        if (end == p || errno || n < 1 || s.shot_count == 64 || (*end && *end != ',')) {
+            return false;
+        }
+        s.shots[s.shot_count++] = n;
+        p = *end ? end + 1 : end;
+    }
+    std::sort(s.shots, s.shots + s.shot_count);
+    return s.shot_count > 0;
 }
 
 void demo_presented() {
@@ -625,6 +655,18 @@ bool demo_install(const DemoOptions& options, std::string* error) {
         std::setvbuf(s.hashes, hash_buffer, _IOFBF, sizeof hash_buffer);
     }
 
+    if (!options.shots.empty() && !parse_shots(options.shots, s)) {
+        *error = "KORVESSA_FRAME_SHOTS: expected frame numbers from 1, as N,N,... (at most 64)";
+        if (s.fd >= 0) {
+            ::close(s.fd);
+        }
+        if (s.hashes) {
+            std::fclose(s.hashes);
+        }
+        s = Session();
+        return false;
+    }
+
     std::memset(keys_out, 0, sizeof keys_out);
     set_input_source(&kDemoInput);
     set_tick_source(demo_ticks);
@@ -641,6 +683,7 @@ void demo_start_up(int* argc, char*** argv) {
     const char* play = std::getenv("KORVESSA_PLAYDEMO");
     const char* timedemo = std::getenv("KORVESSA_TIMEDEMO");
     const char* hashes = std::getenv("KORVESSA_FRAME_HASHES");
+    const char* shots = std::getenv("KORVESSA_FRAME_SHOTS");
     auto given = [](const char* v) { return v && *v; };
     if (given(play) && given(timedemo)) {
         std::fprintf(stderr, "korvessa: KORVESSA_PLAYDEMO and KORVESSA_TIMEDEMO are both set; "
@@ -660,7 +703,11 @@ void demo_start_up(int* argc, char*** argv) {
     if (given(hashes)) {
         options.hashes = hashes;
     }
-    if (options.record.empty() && options.play.empty() && options.hashes.empty()) {
+    if (given(shots)) {
+        options.shots = shots;
+    }
+    if (options.record.empty() && options.play.empty() && options.hashes.empty() &&
+        options.shots.empty()) {
         return;
     }
     std::string error;

@@ -12,6 +12,9 @@
 //   KORVESSA_PLAYDEMO=FILE      play FILE back instead of reading the keyboard and the clocks
 //   KORVESSA_TIMEDEMO=FILE      play FILE back with no frame delay and print one line of timings
 //   KORVESSA_FRAME_HASHES=FILE  write a hash of every displayed frame to FILE, one per line
+//   KORVESSA_FRAME_SHOTS=N,N,.. save displayed frames N, ... (counted from 1) as
+//                               "frame-N.bmp" in the working directory: a look at any moment
+//                               of a demo without a display
 // Recording may run together with a playback (a scripted demo recorded as the game plays it).
 //
 // Who calls what: SDL_main calls demo_start_up before the start-up, demo_begin after it, and
@@ -31,6 +34,7 @@ struct DemoOptions {
     std::string record; // file to record into, or empty
     std::string play;   // demo to play back, or empty
     std::string hashes; // file for the frame hashes, or empty
+    std::string shots;  // displayed frames to save as pictures, "N,N,...", or empty
     bool timedemo = false;
     // The machine behind the seams; null members mean SDL's events and keys, the platform's tick
     // count and SDL_GetTicks. Tests put a scripted machine here.

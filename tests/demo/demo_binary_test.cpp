@@ -243,6 +243,28 @@ TEST(DemoBinary, TimedemoPrintsOneLineAndEndsWithStatus0) {
               1);
 }
 
+TEST(DemoBinary, SavesTheFramesAskedForAsPictures) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir dir(false);
+    link_game_data(dir);
+    make_demo(dir, "d.kvd", "frames 1 keys=RETURN\nframes 6 keys=SPACE\n");
+    RunResult r = run_game_binary(dir.path(), {}, "", 60,
+                                  {"KORVESSA_PLAYDEMO=d.kvd", "KORVESSA_FRAME_SHOTS=5,2"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_TRUE(dir.exists("frame-2.bmp"));
+    EXPECT_TRUE(dir.exists("frame-5.bmp"));
+    EXPECT_FALSE(dir.exists("frame-1.bmp"));
+    EXPECT_EQ(dir.read("frame-2.bmp").compare(0, 2, "BM"), 0);
+
+    RunResult bad = run_game_binary(dir.path(), {}, "", 20,
+                                    {"KORVESSA_PLAYDEMO=d.kvd", "KORVESSA_FRAME_SHOTS=2,x"});
+    EXPECT_EQ(bad.exit_status, 2);
+    EXPECT_EQ(bad.err, "korvessa: KORVESSA_FRAME_SHOTS: expected frame numbers from 1, as "
+                       "N,N,... (at most 64)\n");
+}
+
 TEST(DemoBinary, APlaybackOnOtherSettingsIsRefused) {
     if (!have_game_data()) {
         GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
