@@ -16,6 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer owns the malloc family; there is nothing to count with.
+int main() {
+    std::printf("allocations_per_frame: n/a (sanitizer build)\n");
+    return 0;
+}
+#else
+
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -131,3 +139,5 @@ int main(int argc, char** argv) {
     armed = true;
     return SDL_main(argc, argv);
 }
+
+#endif

@@ -102,10 +102,6 @@ double now_seconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-const char* name_of(const std::string& path) {
-    return path.c_str();
-}
-
 // One line the first time a playback goes out of step; the run goes on and ends with status 3.
 void out_of_step(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_of_step(const char* fmt, ...) {
@@ -118,7 +114,7 @@ void out_of_step(const char* fmt, ...) {
     va_start(args, fmt);
     std::vsnprintf(reason, sizeof reason, fmt, args);
     va_end(args);
-    std::fprintf(stderr, "korvessa: %s: playback out of step: %s\n", name_of(session.options.play),
+    std::fprintf(stderr, "korvessa: %s: playback out of step: %s\n", session.options.play.c_str(),
                  reason);
 }
 
