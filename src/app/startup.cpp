@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/demo.h"
+
 #include "flight/controls.h"
 #include "game/game_state.h"
 #include "app/ini.h"
@@ -197,7 +199,9 @@ void run_game() {
 }
 
 int SDL_main(int argc, char** argv) {
+    demo_start_up(&argc, &argv); // KORVESSA_RECORD, _PLAYDEMO, _TIMEDEMO, _FRAME_HASHES
     start_up(argc, argv);
+    demo_begin();
     run_game();
-    return 0;
+    return demo_finish();
 }

@@ -12,5 +12,10 @@ extern SDL_Surface* screen;
 using PresentHook = void (*)(SDL_Surface* finished);
 void set_present_hook(PresentHook hook); // null: none
 
+// Called right after the flip: with the present hook it splits a frame's own work from the time
+// the display takes to show it (the timedemo's figures).
+using PresentedHook = void (*)();
+void set_presented_hook(PresentedHook hook); // null: none
+
 // Shows what was drawn on `screen` (SDL_Flip), after the present hook has seen it.
 void present_frame();

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks, headless, and prints the four figures the game is held to as
+# its last four lines, exactly:
+#
+#   frame_vs_present_ratio: R   a flight frame at full load over a frame that only clears and
+#                               flips, same run (bench_flight_frame; target at most 1.3)
+#   allocations_per_frame: N    heap allocations per flight frame after start-up, over the
+#                               committed demo (bench_demo_allocations; target 0)
+#   mixer_realtime_factor: F    64 voices mixed, multiples of real time, one core
+#                               (bench_mixer, BM_MixVoices/64; target at least 200)
+#   startup_vs_bare_ratio: R    start to the first menu frame shown, over a bare SDL start that
+#                               opens the same display and flips once (bench_startup; target
+#                               at most 3)
+#
+# A figure that cannot be measured prints "n/a" with the reason on the lines above.
+#
+# bench_flight_frame's contract: run with --benchmark_format=csv, it reports either a user
+# counter named frame_vs_present_ratio (on any benchmark; the _median row is taken when there
+# are repetitions), or two benchmarks named BM_FlightFrameFullLoad and BM_ClearAndPresent whose
+# real times are divided.
+#
+# Usage: bench/summary.sh [BUILD_DIR]   (default: build; configured RelWithDebInfo)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${1:-build}
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KORVESSA_WINDOWED=1
+
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+echo "machine: $(nproc) cores, load average at start $(load)"
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVESSA_BENCH=ON >/dev/null
+targets=(korvessa make_demo game_data bench_mixer bench_demo_allocations bench_bare_start
+         bench_startup)
+have_flight_frame=0
+if [ -f bench/flight_frame.cpp ]; then
+  targets+=(bench_flight_frame)
+  have_flight_frame=1
+fi
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
+bench_dir=$(cd "$build/bench" && pwd)
+binary=$(cd "$build" && pwd)/korvessa
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A game directory of our own: the forged data linked in, the files the game writes kept here.
+game="$work/game"
+mkdir "$game"
+for entry in "$(cd "$build/game" && pwd)"/*; do
+  ln -s "$entry" "$game/"
+done
+
+# Prints column $1 of the row named $2 (with a third argument, only that row; without, also the
+# first row whose name starts with $2) from the CSV that Google Benchmark prints on standard
+# input; nothing when there is none.
+csv_field() {
+  awk -F, -v col="$1" -v row="$2" -v exact="${3:-}" '
+    { gsub(/"/, "") }
+    $1 == "name" { for (i = 1; i <= NF; i++) idx[$i] = i; next }
+    !("name" in idx) { next }
+    (col in idx) && ($1 == row || (exact == "" && index($1, row) == 1)) {
+      v = $(idx[col]); if (v != "") { print v; exit }
+    }'
+}
+
+# --- frame_vs_present_ratio
+frame_ratio="n/a"
+if [ "$have_flight_frame" = 1 ]; then
+  csv=$("$bench_dir/bench_flight_frame" --benchmark_format=csv --benchmark_repetitions=5 \
+          --benchmark_report_aggregates_only=true 2>/dev/null || true)
+  r=$(printf '%s\n' "$csv" | awk -F, '
+      { gsub(/"/, "") }
+      $1 == "name" { for (i = 1; i <= NF; i++) idx[$i] = i; next }
+      ("frame_vs_present_ratio" in idx) && $(idx["frame_vs_present_ratio"]) != "" {
+        v = $(idx["frame_vs_present_ratio"])
+        if ($1 ~ /_median$/) { print v; found = 1; exit }
+        if (first == "") first = v
+      }
+      END { if (!found && first != "") print first }')
+  if [ -z "$r" ]; then
+    full=$(printf '%s\n' "$csv" | csv_field real_time BM_FlightFrameFullLoad_median x)
+    [ -n "$full" ] || full=$(printf '%s\n' "$csv" | csv_field real_time BM_FlightFrameFullLoad)
+    bare=$(printf '%s\n' "$csv" | csv_field real_time BM_ClearAndPresent_median x)
+    [ -n "$bare" ] || bare=$(printf '%s\n' "$csv" | csv_field real_time BM_ClearAndPresent)
+    if [ -n "$full" ] && [ -n "$bare" ]; then
+      r=$(awk -v a="$full" -v b="$bare" 'BEGIN { printf "%.3f", a / b }')
+      echo "flight frame at full load: $full, clear and present: $bare (same unit)"
+    fi
+  fi
+  if [ -n "$r" ]; then
+    frame_ratio=$(awk -v a="$r" 'BEGIN { printf "%.3f", a }')
+  else
+    echo "bench_flight_frame reported neither frame_vs_present_ratio nor" \
+         "BM_FlightFrameFullLoad and BM_ClearAndPresent"
+  fi
+else
+  echo "frame_vs_present_ratio: no bench/flight_frame.cpp in this tree"
+fi
+
+# --- allocations_per_frame
+allocs="n/a"
+if [ -f demos/flight.kvd ]; then
+  out=$(cd "$game" && KORVESSA_PLAYDEMO="$root/demos/flight.kvd" \
+          "$bench_dir/bench_demo_allocations" 2>/dev/null || true)
+  printf '%s\n' "$out" | grep -v '^allocations_per_frame:' | sed 's/^/  /' || true
+  a=$(printf '%s\n' "$out" | sed -n 's/^allocations_per_frame: //p')
+  [ -n "$a" ] && allocs=$a
+else
+  echo "allocations_per_frame: no committed demo (demos/flight.kvd)"
+fi
+
+# --- mixer_realtime_factor
+mixer="n/a"
+csv=$("$bench_dir/bench_mixer" --benchmark_filter='^BM_MixVoices/64$' --benchmark_format=csv \
+        --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null || true)
+m=$(printf '%s\n' "$csv" | csv_field realtime BM_MixVoices/64_median x)
+[ -n "$m" ] || m=$(printf '%s\n' "$csv" | csv_field realtime BM_MixVoices/64)
+[ -n "$m" ] && mixer=$(awk -v a="$m" 'BEGIN { printf "%.1f", a }')
+
+# --- startup_vs_bare_ratio
+startup="n/a"
+printf 'frames 1\n' > "$work/one.txt"
+"$build/tools/demo/make_demo" "$work/one.txt" "$work/one.kvd" >/dev/null
+out=$("$bench_dir/bench_startup" "$binary" "$game" "$work/one.kvd" \
+        "$bench_dir/bench_bare_start" 9 || true)
+printf '%s\n' "$out" | grep -v '^startup_vs_bare_ratio:' | sed 's/^/  /' || true
+s=$(printf '%s\n' "$out" | sed -n 's/^startup_vs_bare_ratio: //p')
+[ -n "$s" ] && startup=$s
+
+echo "load average at the end $(load)"
+echo "frame_vs_present_ratio: $frame_ratio"
+echo "allocations_per_frame: $allocs"
+echo "mixer_realtime_factor: $mixer"
+echo "startup_vs_bare_ratio: $startup"

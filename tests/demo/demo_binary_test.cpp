@@ -1,0 +1,335 @@
+// The game binary with demos: a session recorded while a scripted demo drives it plays back to
+// the same pictures, bad demos are refused before anything starts, the timedemo prints its line,
+// and the committed demo still shows the frames its hash list says it does.
+#include "app/demo_format.h"
+#include "demo_script.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using test_support::run_game_binary;
+using test_support::RunResult;
+using test_support::TempDir;
+
+namespace {
+
+std::string source_dir() {
+    std::string file = __FILE__;
+    return file.substr(0, file.rfind("/tests/demo/"));
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool have_game_data() {
+    struct stat st;
+    return ::stat((std::string(KORVESSA_GAME_DIR) + "/Options.ini").c_str(), &st) == 0;
+}
+
+// A working directory for the game: the forged data tree and settings files linked in, so the
+// files the game writes stay here.
+void link_game_data(const TempDir& dir) {
+    DIR* d = opendir(KORVESSA_GAME_DIR);
+    ASSERT_NE(d, nullptr);
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        ASSERT_EQ(symlink((std::string(KORVESSA_GAME_DIR) + "/" + name).c_str(),
+                          (dir.path() + "/" + name).c_str()),
+                  0);
+    }
+    closedir(d);
+}
+
+void make_demo(const TempDir& dir, const std::string& name, const std::string& script) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(compile_demo_script(script, &bytes, &error)) << error;
+    dir.write(name, std::string(bytes.begin(), bytes.end()));
+}
+
+// Into the flight, every weapon, moving about: the same input the menu and the flight both read.
+const char* kFlight = "frames 1 keys=RETURN\n"
+                      "frames 30 keys=SPACE\n"
+                      "frames 20 keys=LEFT,SPACE\n"
+                      "event keydown 2\n"
+                      "frames 10 keys=2\n"
+                      "frames 15 keys=SPACE,UP,LSHIFT\n"
+                      "frames 10 keys=3,SPACE\n"
+                      "frames 10 keys=4,SPACE\n"
+                      "frames 10 keys=RIGHT\n";
+constexpr uint32_t kFlightFrames = 106;
+
+struct RoundTrip {
+    const char* name;
+    const char* size; // script line, or ""
+    const char* ending;
+    int width, height;
+    uint32_t frames;
+};
+
+class RecordThenPlay : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(RecordThenPlay, ShowsTheSameFrames) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR << " (build game_data)";
+    }
+    const RoundTrip& c = GetParam();
+    TempDir dir(false);
+    link_game_data(dir);
+    make_demo(dir, "drive.kvd", std::string(c.size) + kFlight + c.ending);
+
+    // The recorded run: the scripted demo is its player.
+    RunResult rec = run_game_binary(dir.path(), {}, "", 60,
+                                    {"KORVESSA_PLAYDEMO=drive.kvd", "KORVESSA_RECORD=run.kvd",
+                                     "KORVESSA_FRAME_HASHES=recorded.txt"});
+    ASSERT_EQ(rec.exit_status, 0) << rec.err;
+    EXPECT_EQ(rec.err, "");
+    Demo recorded;
+    std::string error;
+    ASSERT_TRUE(load_demo((dir.path() + "/run.kvd").c_str(), &recorded, &error)) << error;
+    EXPECT_EQ(recorded.header.width, c.width);
+    EXPECT_EQ(recorded.header.height, c.height);
+    EXPECT_EQ(recorded.frame_count, c.frames);
+    EXPECT_EQ(recorded.header.flags, kDemoSettingsChecked | kDemoFinalStateChecked);
+
+    // The playback, with no size on the command line: the demo brings its own.
+    RunResult play = run_game_binary(
+        dir.path(), {}, "", 60, {"KORVESSA_PLAYDEMO=run.kvd", "KORVESSA_FRAME_HASHES=played.txt"});
+    ASSERT_EQ(play.exit_status, 0) << play.err;
+    EXPECT_EQ(play.err, "");
+    const std::vector<std::string> first = lines_of(dir.read("recorded.txt"));
+    const std::vector<std::string> second = lines_of(dir.read("played.txt"));
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(second, first);
+    for (const std::string& h : first) {
+        EXPECT_TRUE(std::regex_match(h, std::regex("[0-9a-f]{16}"))) << h;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, RecordThenPlay,
+    ::testing::Values(RoundTrip{"DemoRunsOut", "", "", 800, 600, kFlightFrames},
+                      RoundTrip{"EndedByEscape", "", "event keydown ESCAPE\nframes 1\n", 800, 600,
+                                kFlightFrames + 1},
+                      RoundTrip{"EndedByTheCloseButton", "", "quit\nframes 1\n", 800, 600,
+                                kFlightFrames + 1},
+                      RoundTrip{"At1024x768", "size 1024 768\n", "", 1024, 768, kFlightFrames},
+                      RoundTrip{"At1024x768EndedByEscape", "size 1024 768\n",
+                                "event keydown ESCAPE\nframes 1\n", 1024, 768, kFlightFrames + 1}),
+    [](const ::testing::TestParamInfo<RoundTrip>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+
+std::string good_demo_bytes() {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    compile_demo_script("frames 3 keys=SPACE\nframes 2 keys=LEFT\n", &bytes, &error);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+struct BadFile {
+    const char* name;
+    bool present;
+    std::string bytes;
+    const char* message; // after "korvessa: bad.kvd: "
+};
+
+std::vector<BadFile> bad_files() {
+    const std::string good = good_demo_bytes();
+    std::string other_version = good;
+    other_version[8] = 2;
+    std::string garbage_after_header = good.substr(0, kDemoHeaderSize) + "\x7f\x01\x02\x03";
+    return {
+        {"Missing", false, "", "cannot open: No such file or directory"},
+        {"Empty", true, "", "empty file, not a demo"},
+        {"WrongMagic", true, "KORVDEMX" + good.substr(8), "not a demo (no KORVDEMO header)"},
+        {"OtherVersion", true, other_version, "demo format 2, this build reads 1"},
+        // The header, the first frame's two tick runs (5 and 4 bytes), then the middle of its
+        // key snapshot.
+        {"TruncatedMidRecord", true, good.substr(0, kDemoHeaderSize + 5 + 4 + 2),
+         "demo cut short in frame 1 (byte 41)"},
+        {"TruncatedBeforeTheEnd", true, good.substr(0, good.size() - 13),
+         "demo cut short in frame 6 (no end marker)"},
+        {"Garbage", true, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "not a demo (no KORVDEMO header)"},
+        {"GarbageAfterTheHeader", true, garbage_after_header,
+         "bad record 0x7f at byte 32 (frame 1)"},
+    };
+}
+
+class BadDemoFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadDemoFile, EndsWithOneLineAndStatus2BeforeAnythingStarts) {
+    const BadFile& c = GetParam();
+    // No settings, no data: the demo is refused before the start-up would need them.
+    TempDir dir(false);
+    if (c.present) {
+        dir.write("bad.kvd", c.bytes);
+    }
+    for (const char* var : {"KORVESSA_PLAYDEMO=bad.kvd", "KORVESSA_TIMEDEMO=bad.kvd"}) {
+        RunResult r = run_game_binary(dir.path(), {}, "", 20, {var});
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exit_status, 2) << var;
+        EXPECT_EQ(r.err, std::string("korvessa: bad.kvd: ") + c.message + "\n") << var;
+        EXPECT_EQ(r.out, "") << var;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadDemoFile, ::testing::ValuesIn(bad_files()),
+                         [](const ::testing::TestParamInfo<BadFile>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(DemoBinary, PlayAndTimedemoTogetherAreRefused) {
+    TempDir dir(false);
+    dir.write("a.kvd", good_demo_bytes());
+    RunResult r = run_game_binary(dir.path(), {}, "", 20,
+                                  {"KORVESSA_PLAYDEMO=a.kvd", "KORVESSA_TIMEDEMO=a.kvd"});
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, "korvessa: KORVESSA_PLAYDEMO and KORVESSA_TIMEDEMO are both set; set one "
+                     "of them\n");
+}
+
+TEST(DemoBinary, ARecordingThatCannotBeWrittenIsRefused) {
+    TempDir dir(false);
+    RunResult r = run_game_binary(dir.path(), {}, "", 20, {"KORVESSA_RECORD=no/dir/run.kvd"});
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, "korvessa: no/dir/run.kvd: cannot write: No such file or directory\n");
+}
+
+TEST(DemoBinary, TimedemoPrintsOneLineAndEndsWithStatus0) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir dir(false);
+    link_game_data(dir);
+    make_demo(dir, "t.kvd", kFlight);
+    RunResult r = run_game_binary(dir.path(), {}, "", 60, {"KORVESSA_TIMEDEMO=t.kvd"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::regex line("timedemo: [0-9]+ frames, [0-9.]+ s, [0-9.]+ fps, frame work median "
+                          "[0-9.]+ ms, 99th percentile [0-9.]+ ms");
+    const std::vector<std::string> out = lines_of(r.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(std::regex_match(out.back(), line)) << out.back();
+    EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                            [](const std::string& l) { return l.rfind("timedemo:", 0) == 0; }),
+              1);
+}
+
+TEST(DemoBinary, SavesTheFramesAskedForAsPictures) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir dir(false);
+    link_game_data(dir);
+    make_demo(dir, "d.kvd", "frames 1 keys=RETURN\nframes 6 keys=SPACE\n");
+    RunResult r = run_game_binary(dir.path(), {}, "", 60,
+                                  {"KORVESSA_PLAYDEMO=d.kvd", "KORVESSA_FRAME_SHOTS=5,2"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_TRUE(dir.exists("frame-2.bmp"));
+    EXPECT_TRUE(dir.exists("frame-5.bmp"));
+    EXPECT_FALSE(dir.exists("frame-1.bmp"));
+    EXPECT_EQ(dir.read("frame-2.bmp").compare(0, 2, "BM"), 0);
+
+    RunResult bad = run_game_binary(dir.path(), {}, "", 20,
+                                    {"KORVESSA_PLAYDEMO=d.kvd", "KORVESSA_FRAME_SHOTS=2,x"});
+    EXPECT_EQ(bad.exit_status, 2);
+    EXPECT_EQ(bad.err, "korvessa: KORVESSA_FRAME_SHOTS: expected frame numbers from 1, as "
+                       "N,N,... (at most 64)\n");
+}
+
+TEST(DemoBinary, APlaybackOnOtherSettingsIsRefused) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir recorded(false);
+    link_game_data(recorded);
+    make_demo(recorded, "drive.kvd", "frames 1 keys=RETURN\nframes 5 keys=SPACE\n");
+    RunResult rec = run_game_binary(recorded.path(), {}, "", 60,
+                                    {"KORVESSA_PLAYDEMO=drive.kvd", "KORVESSA_RECORD=run.kvd"});
+    ASSERT_EQ(rec.exit_status, 0) << rec.err;
+
+    TempDir other(false);
+    link_game_data(other);
+    ASSERT_EQ(unlink((other.path() + "/speed.ini").c_str()), 0);
+    other.write("speed.ini", read_file(std::string(KORVESSA_GAME_DIR) + "/speed.ini") + "\n9\n");
+    other.write("run.kvd", recorded.read("run.kvd"));
+    RunResult play = run_game_binary(other.path(), {}, "", 60, {"KORVESSA_PLAYDEMO=run.kvd"});
+    EXPECT_EQ(play.exit_status, 2);
+    EXPECT_EQ(play.err, "korvessa: run.kvd: recorded with other settings (speed.ini, "
+                        "Framework.ini, Hud Collision.ini, stats.ini or the reloads in "
+                        "Options.ini differ)\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The committed demo: made from its script, and showing the frames of its hash list. Both are
+// regenerated on purpose with scripts/demo-hashes (docs/demo-format.md).
+
+TEST(CommittedDemo, IsWhatItsScriptMakes) {
+    const std::string script = read_file(source_dir() + "/demos/flight.txt");
+    ASSERT_FALSE(script.empty()) << "demos/flight.txt is missing";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(compile_demo_script(script, &bytes, &error)) << error;
+    EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) ==
+                read_file(source_dir() + "/demos/flight.kvd"))
+        << "demos/flight.kvd is not what demos/flight.txt makes: run scripts/demo-hashes";
+}
+
+TEST(CommittedDemo, ShowsTheFramesOfItsHashList) {
+    const std::string expected_text = read_file(source_dir() + "/demos/flight.hashes");
+    if (expected_text.empty()) {
+        GTEST_SKIP() << "no demos/flight.hashes yet: make it with scripts/demo-hashes";
+    }
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir dir(false);
+    link_game_data(dir);
+    dir.write("flight.kvd", read_file(source_dir() + "/demos/flight.kvd"));
+    RunResult r =
+        run_game_binary(dir.path(), {}, "", 120,
+                        {"KORVESSA_PLAYDEMO=flight.kvd", "KORVESSA_FRAME_HASHES=hashes.txt"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> expected = lines_of(expected_text);
+    const std::vector<std::string> shown = lines_of(dir.read("hashes.txt"));
+    size_t first_difference = 0;
+    while (first_difference < expected.size() && first_difference < shown.size() &&
+           expected[first_difference] == shown[first_difference]) {
+        ++first_difference;
+    }
+    EXPECT_TRUE(first_difference == expected.size() && shown.size() == expected.size())
+        << "the committed demo shows other frames from frame " << first_difference + 1 << " on ("
+        << shown.size() << " frames shown, " << expected.size()
+        << " listed); if the change is meant, run scripts/demo-hashes";
+}
+
+} // namespace

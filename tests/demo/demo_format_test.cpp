@@ -1,0 +1,311 @@
+// The demo file's bytes and the scripts that make demos: what is written is what is read back,
+// and every malformed file is refused with a reason.
+#include "app/demo_format.h"
+#include "demo_script.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Builder {
+    Bytes bytes;
+    uint8_t item[kDemoMaxItem];
+
+    explicit Builder(DemoHeader h = DemoHeader()) {
+        bytes.resize(kDemoHeaderSize);
+        put_demo_header(h, bytes.data());
+    }
+    void add(size_t n) { bytes.insert(bytes.end(), item, item + n); }
+    Builder& keys(std::vector<uint16_t> k) {
+        add(put_demo_keys(k.data(), k.size(), item));
+        return *this;
+    }
+    Builder& same() {
+        add(put_demo_same_keys(item));
+        return *this;
+    }
+    Builder& keydown(uint16_t sym) {
+        DemoEvent e;
+        e.tag = kTagKeyDown;
+        e.sym = sym;
+        e.mod = KMOD_LSHIFT;
+        e.unicode = 'x';
+        add(put_demo_event(e, item));
+        return *this;
+    }
+    Builder& quit() {
+        add(put_demo_event(DemoEvent{}, item));
+        return *this;
+    }
+    Builder& run(uint8_t tag, uint32_t prev, uint32_t value, uint32_t count) {
+        add(put_demo_run(tag, prev, value, count, item));
+        return *this;
+    }
+    Builder& end(uint32_t frames, uint64_t state = 0) {
+        add(put_demo_end(frames, state, item));
+        return *this;
+    }
+};
+
+Bytes recorded_demo() {
+    DemoHeader h;
+    h.width = 1024;
+    h.height = 768;
+    h.cur_res = 3;
+    h.flags = kDemoSettingsChecked | kDemoFinalStateChecked;
+    h.settings = 0x1122334455667788ull;
+    Builder b(h);
+    b.run(kTagClockRun, 0, 1500, 4)
+        .keydown(SDLK_RETURN)
+        .keys({SDLK_RETURN})
+        .run(kTagSeedRun, 0, 0xfffffff0u, 1)
+        .run(kTagClockRun, 1500, 1516, 2)
+        .run(kTagClockRun, 1516, 1517, 30)
+        .quit()
+        .same()
+        .run(kTagSeedRun, 0xfffffff0u, 5, 1) // the tick count wraps
+        .keys({SDLK_SPACE, SDLK_UP, SDLK_LSHIFT})
+        .run(kTagSeedRun, 5, 21, 1)
+        .end(3, 0xabcdef);
+    return b.bytes;
+}
+
+TEST(DemoFormat, ReadsBackWhatWasWritten) {
+    const Bytes bytes = recorded_demo();
+    Demo d;
+    std::string error;
+    ASSERT_TRUE(parse_demo(bytes.data(), bytes.size(), &d, &error)) << error;
+    EXPECT_EQ(d.header.width, 1024);
+    EXPECT_EQ(d.header.height, 768);
+    EXPECT_EQ(d.header.cur_res, 3);
+    EXPECT_EQ(d.header.settings, 0x1122334455667788ull);
+    EXPECT_EQ(d.frame_count, 3u);
+    EXPECT_EQ(d.final_state, 0xabcdefu);
+    ASSERT_EQ(d.frames.size(), 4u); // three frames and the tail
+
+    auto keys_of = [&](int f) {
+        return std::vector<uint16_t>(d.keys.begin() + d.frames[f].keys_begin,
+                                     d.keys.begin() + d.frames[f].keys_end);
+    };
+    EXPECT_EQ(keys_of(0), std::vector<uint16_t>{SDLK_RETURN});
+    EXPECT_EQ(keys_of(1), std::vector<uint16_t>{SDLK_RETURN});
+    EXPECT_EQ(keys_of(2), (std::vector<uint16_t>{SDLK_SPACE, SDLK_UP, SDLK_LSHIFT}));
+
+    ASSERT_EQ(d.events.size(), 2u);
+    EXPECT_EQ(d.events[0].tag, kTagKeyDown);
+    EXPECT_EQ(d.events[0].sym, SDLK_RETURN);
+    EXPECT_EQ(d.events[0].mod, KMOD_LSHIFT);
+    EXPECT_EQ(d.events[0].unicode, 'x');
+    EXPECT_EQ(d.events[1].tag, kTagQuit);
+    EXPECT_EQ(d.frames[0].events_end, 1u);
+    EXPECT_EQ(d.frames[1].events_end, 2u);
+
+    ASSERT_EQ(d.seed_runs.size(), 3u);
+    EXPECT_EQ(d.seed_runs[0].value, 0xfffffff0u);
+    EXPECT_EQ(d.seed_runs[1].value, 5u);
+    EXPECT_EQ(d.seed_runs[2].value, 21u);
+    EXPECT_EQ(d.frames[3].seed_begin, 2u);
+    EXPECT_EQ(d.frames[3].seed_end, 3u);
+    ASSERT_EQ(d.clock_runs.size(), 3u);
+    EXPECT_EQ(d.clock_runs[2].value, 1517u);
+    EXPECT_EQ(d.clock_runs[2].count, 30u);
+    EXPECT_EQ(d.frames[0].clock_end, 1u);
+    EXPECT_EQ(d.frames[1].clock_begin, 1u);
+    EXPECT_EQ(d.frames[1].clock_end, 3u);
+}
+
+struct BadCase {
+    const char* name;
+    Bytes bytes;
+    const char* reason;
+};
+
+Bytes with_version(uint16_t v) {
+    Bytes b = recorded_demo();
+    b[8] = static_cast<uint8_t>(v);
+    b[9] = static_cast<uint8_t>(v >> 8);
+    return b;
+}
+
+Bytes cut(size_t keep) {
+    Bytes b = recorded_demo();
+    b.resize(keep);
+    return b;
+}
+
+Bytes patched(size_t at, uint8_t value) {
+    Bytes b = recorded_demo();
+    b[at] = value;
+    return b;
+}
+
+std::vector<BadCase> bad_cases() {
+    const Bytes good = recorded_demo();
+    Bytes trailing = good;
+    trailing.push_back(0);
+    return {
+        {"Empty", {}, "empty file, not a demo"},
+        {"NotADemo", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}, "not a demo"},
+        {"ShorterThanTheMagic", Bytes{'K', 'O', 'R'}, "not a demo"},
+        {"OtherVersion", with_version(2), "demo format 2, this build reads 1"},
+        {"CutInTheHeader", cut(20), "demo cut short in its header"},
+        {"CutInARecord", cut(kDemoHeaderSize + 9), "demo cut short in frame 1"},
+        {"CutBeforeTheEnd", cut(good.size() - 13), "demo cut short in frame 4 (no end marker)"},
+        {"CutInTheEndMarker", cut(good.size() - 4), "demo cut short in frame 4"},
+        {"UnknownRecord", patched(kDemoHeaderSize, 0x7a), "bad record 0x7a at byte 32"},
+        {"BytesAfterTheEnd", trailing, "1 bytes after the end marker"},
+        {"WrongFrameCount", patched(good.size() - 12, 4),
+         "end marker counts 4 frames, the file holds 3"},
+        {"UnknownFlags", patched(18, 0x80), "unknown flags"},
+        {"BadDisplay", patched(16, 9), "bad demo header"},
+        {"KeyOutOfRange", Builder().keys({400}).end(1).bytes, "bad key snapshot"},
+        {"KeysOutOfOrder", Builder().keys({SDLK_UP, SDLK_SPACE}).end(1).bytes, "bad key snapshot"},
+        {"EndlessRunInARecording", Builder().run(kTagSeedRun, 0, 7, 0).same().end(1).bytes,
+         "bad tick run"},
+    };
+}
+
+class BadDemo : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadDemo, IsRefusedWithItsReason) {
+    const BadCase& c = GetParam();
+    Demo d;
+    std::string error;
+    EXPECT_FALSE(parse_demo(c.bytes.data(), c.bytes.size(), &d, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadDemo, ::testing::ValuesIn(bad_cases()),
+                         [](const ::testing::TestParamInfo<BadCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(DemoFormat, GarbageAfterAGoodHeaderIsRefusedWithoutReadingPastTheEnd) {
+    // Every prefix of a good demo and a run of noise: never accepted, never out of bounds.
+    const Bytes good = recorded_demo();
+    for (size_t keep = 0; keep < good.size(); ++keep) {
+        Bytes b(good.begin(), good.begin() + static_cast<long>(keep));
+        Demo d;
+        std::string error;
+        EXPECT_FALSE(parse_demo(b.data(), b.size(), &d, &error)) << keep;
+    }
+    Bytes noise(good.begin(), good.begin() + kDemoHeaderSize);
+    uint32_t state = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.push_back(static_cast<uint8_t>(state >> 16));
+    }
+    Demo d;
+    std::string error;
+    EXPECT_FALSE(parse_demo(noise.data(), noise.size(), &d, &error));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct KeyName {
+    const char* name;
+    int code;
+};
+
+class KeyNames : public ::testing::TestWithParam<KeyName> {};
+
+TEST_P(KeyNames, NameTheKeysOfSdl) {
+    EXPECT_EQ(demo_key_code(GetParam().name), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, KeyNames,
+    ::testing::Values(KeyName{"SPACE", SDLK_SPACE}, KeyName{"return", SDLK_RETURN},
+                      KeyName{"Escape", SDLK_ESCAPE}, KeyName{"LSHIFT", SDLK_LSHIFT},
+                      KeyName{"F2", SDLK_F2}, KeyName{"F12", SDLK_F12}, KeyName{"KP1", SDLK_KP1},
+                      KeyName{"KP_MINUS", SDLK_KP_MINUS}, KeyName{"d", SDLK_d},
+                      KeyName{"4", SDLK_4}, KeyName{"300", 300}, KeyName{"323", -1},
+                      KeyName{"F16", -1}, KeyName{"SPCE", -1}, KeyName{"", -1}),
+    [](const ::testing::TestParamInfo<KeyName>& i) { return "Case" + std::to_string(i.index); });
+
+TEST(DemoScript, CompilesFramesKeysEventsAndAScriptedClock) {
+    const std::string script = "# menu, then fly\n"
+                               "size 1024 768\n"
+                               "tick 20\n"
+                               "frames 1 keys=RETURN\n"
+                               "frames 2 keys=space,LEFT   # fire while turning\n"
+                               "event keydown ESCAPE\n"
+                               "quit\n"
+                               "frames 1\n";
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(compile_demo_script(script, &bytes, &error)) << error;
+    Demo d;
+    ASSERT_TRUE(parse_demo(bytes.data(), bytes.size(), &d, &error)) << error;
+    EXPECT_EQ(d.header.width, 1024);
+    EXPECT_EQ(d.header.cur_res, 3);
+    EXPECT_EQ(d.header.flags, kDemoSyntheticTicks);
+    EXPECT_EQ(d.frame_count, 4u);
+    EXPECT_EQ(d.keys[d.frames[1].keys_begin], SDLK_SPACE);
+    EXPECT_EQ(d.frames[2].keys_end - d.frames[2].keys_begin, 2u);
+    EXPECT_EQ(d.frames[3].keys_end, d.frames[3].keys_begin);
+    // Both events are taken by the fourth frame.
+    EXPECT_EQ(d.frames[2].events_end, 0u);
+    EXPECT_EQ(d.frames[3].events_end, 2u);
+    EXPECT_EQ(d.events[0].sym, SDLK_ESCAPE);
+    EXPECT_EQ(d.events[1].tag, kTagQuit);
+    // One standing value per frame and clock, a tick apart; the tail has its own.
+    ASSERT_EQ(d.seed_runs.size(), 5u);
+    for (uint32_t f = 0; f < 5; ++f) {
+        EXPECT_EQ(d.frames[f].seed_end - d.frames[f].seed_begin, 1u);
+        EXPECT_EQ(d.seed_runs[f].value, 1000000u + 20u * f);
+        EXPECT_EQ(d.seed_runs[f].count, 0u);
+        EXPECT_EQ(d.clock_runs[f].value, 1000u + 20u * f);
+    }
+}
+
+TEST(DemoScript, AnUnknownWidthKeepsTheDefaultDisplayMode) {
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(compile_demo_script("size 1000 700\nframes 1\n", &bytes, &error)) << error;
+    Demo d;
+    ASSERT_TRUE(parse_demo(bytes.data(), bytes.size(), &d, &error)) << error;
+    EXPECT_EQ(d.header.cur_res, 2);
+    EXPECT_EQ(d.header.width, 1000);
+}
+
+struct ScriptError {
+    const char* name;
+    const char* script;
+    const char* error;
+};
+
+class ScriptErrors : public ::testing::TestWithParam<ScriptError> {};
+
+TEST_P(ScriptErrors, NameTheLineAndTheFault) {
+    Bytes bytes;
+    std::string error;
+    EXPECT_FALSE(compile_demo_script(GetParam().script, &bytes, &error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, ScriptErrors,
+    ::testing::Values(
+        ScriptError{"UnknownCommand", "frames 1\nfly 3\n", "line 2: unknown command 'fly'"},
+        ScriptError{"UnknownKey", "frames 2 keys=SPACE,WARP\n", "line 1: unknown key 'WARP'"},
+        ScriptError{"NoCount", "frames\n",
+                    "line 1: frames takes a count and, optionally, keys=NAME,NAME"},
+        ScriptError{"ZeroFrames", "frames 0\n",
+                    "line 1: frames takes a count and, optionally, keys=NAME,NAME"},
+        ScriptError{"KeysWithoutKeysWord", "frames 2 SPACE\n",
+                    "line 1: expected keys=NAME,NAME after the count"},
+        ScriptError{"SizeAfterFrames", "frames 1\nsize 640 480\n",
+                    "line 2: size must come before the first frame"},
+        ScriptError{"BadEvent", "event keyup SPACE\n",
+                    "line 1: expected \"event keydown KEY\", \"event quit\" or \"quit\""}),
+    [](const ::testing::TestParamInfo<ScriptError>& i) { return std::string(i.param.name); });
+
+} // namespace
