@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 constexpr Uint16 kDeviceFrames = 512;
 // Nothing the game loads comes near this; it only keeps a stray huge file from eating memory.
 constexpr long kMaxSongBytes = 64L * 1024 * 1024;
+// The same for a sound effect: minutes of CD-quality audio, far beyond any shot or echo.
+constexpr size_t kMaxSampleBytes = 32u * 1024 * 1024;
 
 // The one mixer, standing from the first call on, so that a call made before FSOUND_Init (or
 // on a machine without sound) meets a working object. It is never destroyed: the audio thread
@@ -53,7 +57,7 @@ bool encoding_of(Uint16 format, PcmEncoding& encoding) {
     }
 }
 
-bool read_whole_file(const char* name, std::vector<unsigned char>& bytes) {
+bool read_whole_file(const char* name, std::vector<unsigned char>& bytes, size_t limit) {
     FILE* f = open_file(name, "rb");
     if (!f) {
         return false;
@@ -62,7 +66,7 @@ bool read_whole_file(const char* name, std::vector<unsigned char>& bytes) {
     size_t got;
     bool ok = true;
     while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (bytes.size() + got > static_cast<size_t>(kMaxSongBytes)) {
+        if (bytes.size() + got > limit) {
             ok = false;
             break;
         }
@@ -73,6 +77,42 @@ bool read_whole_file(const char* name, std::vector<unsigned char>& bytes) {
     }
     std::fclose(f);
     return ok;
+}
+
+uint32_t read_le32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void write_le32(unsigned char* p, uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+// A WAV file is a RIFF list of chunks, each with its size in front. SDL believes those sizes and
+// allocates what they claim before it reads, so a damaged or cut-off file could ask for gigabytes
+// at start-up. Every size is cut down to what the file really holds: a cut-off sample then plays
+// as far as it goes, and a size that lies cannot reach past the end.
+void fit_riff_chunks(std::vector<unsigned char>& wav) {
+    const size_t n = wav.size();
+    if (n < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0) {
+        return; // not a RIFF file: SDL refuses it on its own
+    }
+    if (read_le32(&wav[4]) > n - 8) {
+        write_le32(&wav[4], static_cast<uint32_t>(n - 8));
+    }
+    size_t at = 12;
+    while (at + 8 <= n) {
+        size_t room = n - at - 8;
+        uint32_t size = read_le32(&wav[at + 4]);
+        if (size > room) {
+            size = static_cast<uint32_t>(room);
+            write_le32(&wav[at + 4], size);
+        }
+        at += 8 + size + (size & 1u); // chunks are padded to an even length
+    }
 }
 
 // The audio thread must be gone before the libraries it runs in are torn down at exit. The game
@@ -147,7 +187,12 @@ FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned mode, in
     if (!name) {
         return nullptr;
     }
-    SDL_RWops* rw = open_rw(name, "rb");
+    std::vector<unsigned char> file;
+    if (!read_whole_file(name, file, kMaxSampleBytes)) {
+        return nullptr;
+    }
+    fit_riff_chunks(file);
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!rw) {
         return nullptr;
     }
@@ -195,7 +240,7 @@ FMUSIC_MODULE* FMUSIC_LoadSong(const char* name) {
         return nullptr;
     }
     std::vector<unsigned char> bytes;
-    if (!read_whole_file(name, bytes)) {
+    if (!read_whole_file(name, bytes, static_cast<size_t>(kMaxSongBytes))) {
         return nullptr;
     }
     return make_module(bytes.data(), bytes.size()).release();
