@@ -107,11 +107,71 @@ bool converted_value(SDL_Surface* loaded, Uint32 source_value, Uint32* value) {
     return true;
 }
 
+Sint32 le32(const Uint8* p) {
+    return static_cast<Sint32>(static_cast<Uint32>(p[0]) | static_cast<Uint32>(p[1]) << 8 |
+                               static_cast<Uint32>(p[2]) << 16 | static_cast<Uint32>(p[3]) << 24);
+}
+
+int le16(const Uint8* p) {
+    return p[0] | p[1] << 8;
+}
+
+// SDL makes the picture's surface from the sizes in the header before it reads a single pixel, so
+// a damaged header could ask for gigabytes. A picture is only handed to SDL when its sizes are
+// those of a picture (no side beyond kMaxPictureSide) and, stored uncompressed, its pixel rows
+// fit in the file. Leaves the stream where it was.
+bool plausible_bmp(SDL_RWops* rw) {
+    const int start = SDL_RWtell(rw);
+    Uint8 h[26];
+    const bool got = SDL_RWread(rw, h, sizeof h, 1) == 1;
+    const int end = SDL_RWseek(rw, 0, RW_SEEK_END);
+    SDL_RWseek(rw, start, RW_SEEK_SET);
+    if (!got || h[0] != 'B' || h[1] != 'M' || end < 0) {
+        return got; // not a BMP at all: SDL says so itself
+    }
+    constexpr long long kMaxPictureSide = 16384;
+    const Sint32 header_size = le32(h + 14);
+    long long w, hgt;
+    int bits;
+    if (header_size == 12) { // the oldest header: 16-bit sizes
+        w = le16(h + 18);
+        hgt = le16(h + 20);
+        bits = le16(h + 24);
+    } else {
+        Uint8 more[8]; // planes, bits per pixel, compression
+        if (SDL_RWseek(rw, start + 26, RW_SEEK_SET) < 0 ||
+            SDL_RWread(rw, more, sizeof more, 1) != 1) {
+            SDL_RWseek(rw, start, RW_SEEK_SET);
+            return false;
+        }
+        SDL_RWseek(rw, start, RW_SEEK_SET);
+        w = le32(h + 18);
+        hgt = le32(h + 22);
+        bits = le16(more + 2);
+        const Sint32 compression = le32(more + 4);
+        if (compression == 1 || compression == 2) { // run-length coded: any length will do
+            bits = 0;
+        }
+    }
+    if (hgt < 0) {
+        hgt = -hgt; // stored top to bottom
+    }
+    if (w <= 0 || hgt <= 0 || w > kMaxPictureSide || hgt > kMaxPictureSide) {
+        return false;
+    }
+    const long long row = (w * bits + 31) / 32 * 4;
+    return row * hgt <= static_cast<long long>(end - start);
+}
+
 } // namespace
 
 SDL_Surface* load_display_picture(const char* path, const ColourKey* key) {
     SDL_RWops* rw = open_rw(path, "rb");
     if (!rw) {
+        return nullptr;
+    }
+    if (!plausible_bmp(rw)) {
+        SDL_RWclose(rw);
         return nullptr;
     }
     SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);

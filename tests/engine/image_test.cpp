@@ -230,3 +230,63 @@ INSTANTIATE_TEST_SUITE_P(PaletteKey, PaletteKeyTest, ::testing::ValuesIn(kPalett
                          });
 
 } // namespace
+
+namespace {
+
+// A picture whose header lies about its size: the loader refuses it before SDL makes a surface
+// of the claimed size, and a picture that really has those sizes still loads.
+struct LyingHeader {
+    const char* name;
+    int32_t width, height; // written into the header of an 8 x 8, 24-bit picture
+    size_t keep_bytes;     // 0: the whole file
+    bool loads;
+};
+
+void PrintTo(const LyingHeader& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LyingBmp : public ImageTest, public ::testing::WithParamInterface<LyingHeader> {};
+
+void put_le32(std::string& s, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        s[at + static_cast<size_t>(i)] =
+            static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
+    }
+}
+
+TEST_P(LyingBmp, IsRefusedUnlessItsPixelsAreThere) {
+    const LyingHeader& c = GetParam();
+    test_support::TempDir dir;
+    write_solid_bmp(dir.path() + "/pic.bmp", 8, 8, kRed, 24);
+    std::string bytes = dir.read("pic.bmp");
+    put_le32(bytes, 18, c.width);
+    put_le32(bytes, 22, c.height);
+    if (c.keep_bytes) {
+        bytes.resize(c.keep_bytes);
+    }
+    dir.write("pic.bmp", bytes);
+    SDL_Surface* img = ImageLoad("pic.bmp");
+    EXPECT_EQ(img != nullptr, c.loads);
+    if (img) {
+        SDL_FreeSurface(img);
+    }
+    // A frame set made of it fails to load, as with any unreadable picture, and draws nothing.
+    dir.write("set/info", "FILES: 1\npic.bmp 100 -1 0 0\n");
+    std::rename((dir.path() + "/pic.bmp").c_str(), (dir.path() + "/set/pic.bmp").c_str());
+    CSpriteBase base{};
+    EXPECT_EQ(base.init("set"), c.loads ? 0 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, LyingBmp,
+    ::testing::Values(LyingHeader{"Honest", 8, 8, 0, true},
+                      LyingHeader{"TopDownHonest", 8, -8, 0, true},
+                      LyingHeader{"ClaimsGigapixels", 100000, 100000, 0, false},
+                      LyingHeader{"ClaimsTwoBillionRows", 8, 0x7FFFFFFF, 0, false},
+                      LyingHeader{"ClaimsMoreRowsThanTheFileHolds", 8, 4000, 0, false},
+                      LyingHeader{"NoWidth", 0, 8, 0, false},
+                      LyingHeader{"CutInHalf", 8, 8, 54 + 96, false}),
+    [](const ::testing::TestParamInfo<LyingHeader>& info) { return std::string(info.param.name); });
+
+} // namespace
