@@ -126,7 +126,7 @@ uint32_t demo_ticks();
 int machine_poll(SDL_Event* event) {
     return session.options.machine_input.poll_event
                ? session.options.machine_input.poll_event(event)
-               : SDL_PollEvent(event);
+               : machine_poll_event(event);
 }
 
 Uint8* machine_keys() {

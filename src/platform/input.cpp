@@ -34,6 +34,10 @@ int poll_sdl(SDL_Event* event) {
 
 } // namespace
 
+int machine_poll_event(SDL_Event* event) {
+    return poll_sdl(event);
+}
+
 int input_poll_event(SDL_Event* event) {
     return current.poll_event ? current.poll_event(event) : poll_sdl(event);
 }

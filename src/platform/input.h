@@ -9,6 +9,10 @@
 // out of here: a press switches the display between full screen and a window.
 int input_poll_event(SDL_Event* event);
 
+// SDL's own queue as the game sees it, whatever source is installed: F11 handled as above. A demo
+// recorder reads the machine through this, so full screen can be switched while recording.
+int machine_poll_event(SDL_Event* event);
+
 // SDL_GetKeyState(nullptr), or the installed source: an array indexed by SDLKey, non-zero while
 // the key is held.
 Uint8* input_key_state();
