@@ -3,6 +3,7 @@
 #include "app/demo_format.h"
 #include "engine/display.h"
 #include "game/game_state.h"
+#include "menu/menu.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -771,7 +772,9 @@ void demo_begin() {
         }
     }
     if (s.options.timedemo) {
+        // Full speed: neither the flight's frame delay nor the menu's shortest frame.
         frameskip = 0;
+        menu_frame_ms = 0;
     }
     s.begin_time = now_seconds();
     s.last_flip_done = s.begin_time;
