@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <dirent.h>
 #include <fstream>
 #include <regex>
@@ -93,6 +95,10 @@ struct RoundTrip {
     uint32_t frames;
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RecordThenPlay : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(RecordThenPlay, ShowsTheSameFrames) {
@@ -159,6 +165,10 @@ struct BadFile {
     std::string bytes;
     const char* message; // after "korvessa: bad.kvd: "
 };
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<BadFile> bad_files() {
     const std::string good = good_demo_bytes();

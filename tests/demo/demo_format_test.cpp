@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -126,6 +129,10 @@ struct BadCase {
     const char* reason;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 Bytes with_version(uint16_t v) {
     Bytes b = recorded_demo();
     b[8] = static_cast<uint8_t>(v);
@@ -214,6 +221,10 @@ struct KeyName {
     int code;
 };
 
+void PrintTo(const KeyName& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyNames : public ::testing::TestWithParam<KeyName> {};
 
 TEST_P(KeyNames, NameTheKeysOfSdl) {
@@ -228,7 +239,20 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyName{"KP_MINUS", SDLK_KP_MINUS}, KeyName{"d", SDLK_d},
                       KeyName{"4", SDLK_4}, KeyName{"300", 300}, KeyName{"323", -1},
                       KeyName{"F16", -1}, KeyName{"SPCE", -1}, KeyName{"", -1}),
-    [](const ::testing::TestParamInfo<KeyName>& i) { return "Case" + std::to_string(i.index); });
+    [](const ::testing::TestParamInfo<KeyName>& i) {
+        // Names as written, made into test names: "return" -> "Return", "" -> "Empty".
+        std::string n = i.param.name;
+        if (n.empty()) {
+            return std::string("Empty");
+        }
+        for (char& c : n) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) {
+                c = '_';
+            }
+        }
+        n[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(n[0])));
+        return (std::isdigit(static_cast<unsigned char>(n[0])) ? "Key" : "") + n;
+    });
 
 TEST(DemoScript, CompilesFramesKeysEventsAndAScriptedClock) {
     const std::string script = "# menu, then fly\n"
@@ -281,6 +305,10 @@ struct ScriptError {
     const char* script;
     const char* error;
 };
+
+void PrintTo(const ScriptError& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScriptErrors : public ::testing::TestWithParam<ScriptError> {};
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -91,6 +93,10 @@ struct VersionCase {
     const char* out;
     long consumed;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << "version " << c.version;
+}
 
 class SoundVersion : public ::testing::TestWithParam<VersionCase> {};
 
