@@ -2,6 +2,7 @@
 
 #include "flight/speed.h"
 #include "game/game_state.h"
+#include "game/settings_file.h"
 #include "platform/paths.h"
 
 #include <cstdint>
@@ -24,9 +25,9 @@ void write_values_inf() {
 
 bool read_rule(FILE* f, hud_col& rule) {
     hud_col r = rule;
-    if (!(read_setting_int(f, r.xabove_or_below) && read_setting_int(f, r.yabove_or_below) &&
-          read_setting_int(f, r.x_or_y) && read_setting_int(f, r.xval) &&
-          read_setting_int(f, r.yval))) {
+    if (!(read_settings_int(f, r.xabove_or_below) && read_settings_int(f, r.yabove_or_below) &&
+          read_settings_int(f, r.x_or_y) && read_settings_int(f, r.xval) &&
+          read_settings_int(f, r.yval))) {
         return false;
     }
     rule = r;
@@ -79,7 +80,7 @@ void get_hcol() {
         return;
     }
     int count = 0;
-    if (!read_setting_int(f, count) || count < 0) {
+    if (!read_settings_int(f, count) || count < 0) {
         count = 0;
     }
     // The table holds 100 rules; any beyond them are left unread.

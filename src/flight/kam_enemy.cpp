@@ -1,6 +1,7 @@
 #include "flight/kam_enemy.h"
 
 #include "engine/collide.h"
+#include "game/settings_file.h"
 #include "platform/paths.h"
 
 #include <cctype>
@@ -11,60 +12,9 @@
 
 namespace {
 
-int skip_space(FILE* f) {
-    int c;
-    do {
-        c = std::fgetc(f);
-    } while (c != EOF && std::isspace(c));
-    return c;
-}
-
-// Label words only name the number after them, so they are consumed whole and kept nowhere: a
-// label of any length costs no buffer. False at the end of the file.
-bool skip_word(FILE* f) {
-    int c = skip_space(f);
-    if (c == EOF) {
-        return false;
-    }
-    while (c != EOF && !std::isspace(c)) {
-        c = std::fgetc(f);
-    }
-    return true;
-}
-
-// A decimal integer with an optional sign, read as "%d" reads one: the digits it begins with
-// count and whatever follows is left for the next read. Values beyond int saturate instead of
-// wrapping into a nonsense speed or hit count.
-bool read_int(FILE* f, int& out) {
-    int c = skip_space(f);
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        c = std::fgetc(f);
-    }
-    if (c == EOF || !std::isdigit(c)) {
-        return false;
-    }
-    long long value = 0;
-    while (c != EOF && std::isdigit(c)) {
-        if (value <= INT_MAX) {
-            value = value * 10 + (c - '0');
-        }
-        c = std::fgetc(f);
-    }
-    if (c != EOF) {
-        std::ungetc(c, f);
-    }
-    if (negative) {
-        value = -value;
-    }
-    out = static_cast<int>(value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : value));
-    return true;
-}
-
 // Three label words, then the number.
 bool read_entry(FILE* f, int& value) {
-    return skip_word(f) && skip_word(f) && skip_word(f) && read_int(f, value);
+    return read_settings_entry(f, 3, value);
 }
 
 // a + b kept to the range of int. Hit points and steps come from a file anyone can edit, and a
