@@ -97,13 +97,17 @@ void write_le32(unsigned char* p, uint32_t v) {
 // as far as it goes, and a size that lies cannot reach past the end.
 void fit_riff_chunks(std::vector<unsigned char>& wav) {
     const size_t n = wav.size();
-    if (n < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0) {
-        return; // not a RIFF file: SDL refuses it on its own
+    size_t at;
+    if (n >= 12 && std::memcmp(wav.data(), "RIFF", 4) == 0) {
+        if (read_le32(&wav[4]) > n - 8) {
+            write_le32(&wav[4], static_cast<uint32_t>(n - 8));
+        }
+        at = 12;
+    } else if (n >= 4 && std::memcmp(wav.data(), "WAVE", 4) == 0) {
+        at = 4; // SDL also takes the chunks of a file that lost its RIFF header
+    } else {
+        return; // not a WAV file: SDL refuses it on its own
     }
-    if (read_le32(&wav[4]) > n - 8) {
-        write_le32(&wav[4], static_cast<uint32_t>(n - 8));
-    }
-    size_t at = 12;
     while (at + 8 <= n) {
         size_t room = n - at - 8;
         uint32_t size = read_le32(&wav[at + 4]);

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 void set32(std::string& s, size_t at, uint32_t v) {
@@ -75,3 +80,70 @@ TEST(DamagedSampleFile, WithNoDataAtAllLoadsNothingOrAnEmptySample) {
 }
 
 } // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// In a child process whose address space is held to 256 MiB: a loader that believed a size field
+// of gigabytes could not even allocate, and the sample would be lost. (The sanitizer build
+// reserves terabytes of shadow memory up front, so the limit cannot be set there.)
+bool loads_within_256_mib(const std::string& path, size_t* frames) {
+    int pipefd[2];
+    if (pipe(pipefd) != 0) {
+        return false;
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipefd[0]);
+        struct rlimit limit = {256u << 20, 256u << 20};
+        setrlimit(RLIMIT_AS, &limit);
+        FSOUND_SAMPLE* sample = FSOUND_Sample_Load(FSOUND_FREE, path.c_str(), FSOUND_LOOP_OFF, 0);
+        size_t n = sample ? sample->frames : static_cast<size_t>(-1);
+        if (write(pipefd[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    close(pipefd[1]);
+    size_t n = static_cast<size_t>(-1);
+    bool got = read(pipefd[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    *frames = n;
+    return got && WIFEXITED(status) && WEXITSTATUS(status) == 0 && n != static_cast<size_t>(-1);
+}
+
+struct HugeClaim {
+    const char* name;
+    bool riff_header; // false: the file lost its first 8 bytes ("RIFF" and the size)
+};
+
+void PrintTo(const HugeClaim& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HugeClaimSample : public ::testing::TestWithParam<HugeClaim> {};
+
+TEST_P(HugeClaimSample, LoadsWithoutAskingForTheClaimedGigabytes) {
+    test_support::TempDir dir;
+    std::string wav = wav_file::constant_wav(32000, 1, 16, 100, {1000});
+    set32(wav, kDataSizeAt, 0xF0000000u);
+    if (!GetParam().riff_header) {
+        wav = wav.substr(8);
+    }
+    dir.write("s.wav", wav);
+    size_t frames = 0;
+    ASSERT_TRUE(loads_within_256_mib(dir.path() + "/s.wav", &frames));
+    EXPECT_EQ(frames, 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HugeClaimSample,
+                         ::testing::Values(HugeClaim{"WithItsRiffHeader", true},
+                                           HugeClaim{"WithoutItsRiffHeader", false}),
+                         [](const ::testing::TestParamInfo<HugeClaim>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+#endif
