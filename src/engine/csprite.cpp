@@ -124,7 +124,10 @@ void CSprite::stopAnim() {
 }
 
 void CSprite::rewind() {
+    // Starting over means starting the clock over too: with the time of some earlier change
+    // kept, the next draw would find frame 0 long overdue and skip straight past it.
     mFrame = 0;
+    mLastupdate = static_cast<int32_t>(sprite_clock());
 }
 
 void CSprite::xadd(float nr) {

@@ -26,7 +26,7 @@ class CSprite {
     void toggleAnim();
     void startAnim();
     void stopAnim();
-    void rewind();
+    void rewind(); // back to frame 0, which then shows for its whole pause from now
 
     void xadd(float nr);
     void yadd(float nr);

@@ -199,6 +199,12 @@ void Kam_Enemy::addhp(int amount) {
 }
 
 void Kam_Enemy::make_mode(int nfmode) {
+    // The explosion only moves on while it is drawn, so without this a raider's second death
+    // would carry on from the frame its first one stopped at: smoke, debris or the middle of the
+    // blast instead of the flash. A wreck told again that it is dying keeps playing.
+    if (nfmode == 2 && fmode != 2) {
+        die.rewind();
+    }
     fmode = nfmode;
 }
 

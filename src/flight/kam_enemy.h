@@ -17,7 +17,7 @@ class Kam_Enemy {
     int gety();
     int gethp();
     void addhp(int amount);
-    void make_mode(int nfmode);
+    void make_mode(int nfmode); // 2 from another mode starts the explosion at its flash
     int getmode();
     void reset(); // hit points back, normal look, placed anew
     void Set(int nx, int ny);

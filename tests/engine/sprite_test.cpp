@@ -346,6 +346,30 @@ TEST_F(Sprite, AnimationControlsStartStopRewindAndChooseFrames) {
     EXPECT_EQ(s.getFrame(), 2);
 }
 
+// An animation played again from its start shows its first frame for that frame's whole pause,
+// however long ago its last change was; the clock read at the rewind is the new last change.
+TEST_F(Sprite, RewindShowsTheFirstFrameForItsWholePauseFromNow) {
+    CSpriteBase base{};
+    ASSERT_EQ(make_set(dir, "r", {{2, 2, kRed, 50}, {2, 2, kGreen, 50}, {2, 2, kBlue, 50}}, base),
+              0);
+    SDL_Surface* t = target(4, 4, kBlack);
+    CSprite s{};
+    s.init(&base, t);
+    s.setSpeed(1.0f);
+    draw_at(s, 60);
+    draw_at(s, 120);
+    ASSERT_EQ(s.getFrame(), 2);
+
+    fake_now = 90000;
+    s.rewind();
+    draw_at(s, 90050); // due at 90050, not past it
+    EXPECT_EQ(s.getFrame(), 0);
+    EXPECT_EQ(pixel(t, 0, 0), kRed);
+    draw_at(s, 90051);
+    EXPECT_EQ(s.getFrame(), 1);
+    EXPECT_EQ(pixel(t, 0, 0), kGreen);
+}
+
 // A sprite that is not drawn keeps its frame: it moves on at its next draw, by one frame.
 TEST_F(Sprite, HiddenSpriteResumesWithTheFrameItLastShowed) {
     CSpriteBase base{};

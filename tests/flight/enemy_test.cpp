@@ -236,6 +236,75 @@ INSTANTIATE_TEST_SUITE_P(Damage, Reset,
                                            ResetCase{"Overkilled", 30, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- the explosion
+
+// An explosion of four frames, each its own colour, 100 ms apart; the clock is the test's.
+constexpr Rgb kBlastColours[4] = {{255, 255, 160}, {255, 140, 0}, {160, 60, 0}, {60, 20, 0}};
+uint32_t blast_now = 0;
+uint32_t blast_clock() {
+    return blast_now;
+}
+
+struct ExplosionCase {
+    const char* name;
+    int kill_mode;   // the look the raider has when it is killed
+    int later_draws; // draws of the first explosion after its first two, 150 ms apart
+};
+void PrintTo(const ExplosionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Explosion : public EnemyTest, public ::testing::WithParamInterface<ExplosionCase> {};
+
+// Every death of a raider shows its explosion from the flash: the first one, though the raider
+// has flown for a long while before it, and the next one, however far the explosion of its
+// last life had got (not from the frame that wreck last showed).
+TEST_P(Explosion, EveryDeathStartsWithTheFirstFrameForItsWholePause) {
+    const ExplosionCase& c = GetParam();
+    write_enemy_dir(dir, "enemy", stats_ini(0, 10, 4));
+    std::string info = "FILES: 4\n";
+    for (int i = 0; i < 4; ++i) {
+        std::string name = "f" + std::to_string(i) + ".bmp";
+        info += name + " 100 -1 0 0\n";
+        write_solid_bmp(dir.path() + "/enemy/die/" + name, kDieSize, kDieSize, kBlastColours[i]);
+    }
+    dir.write("enemy/die/info", info);
+    set_sprite_clock_for_tests(blast_clock);
+    blast_now = 1000;
+    raider.Init("enemy", screen);
+    raider.Set(50, 60);
+
+    auto draw = [](uint32_t ms) {
+        blast_now += ms;
+        fill(screen, kBlack);
+        raider.update();
+        return pixel(screen, 52, 62);
+    };
+    draw(5000);
+    for (int life = 1; life <= 2; ++life) {
+        SCOPED_TRACE("life " + std::to_string(life));
+        raider.make_mode(c.kill_mode);
+        raider.make_mode(2);
+        EXPECT_EQ(draw(100), kBlastColours[0]); // due 100 ms after the kill, not past it
+        EXPECT_EQ(draw(1), kBlastColours[1]);
+        raider.make_mode(2); // told again while dying: plays on
+        EXPECT_EQ(draw(150), kBlastColours[2]);
+        for (int i = 0; i < c.later_draws; ++i) {
+            draw(150);
+        }
+        raider.reset();
+        raider.Set(50, 60);
+        EXPECT_EQ(draw(3000), kNormColour);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deaths, Explosion,
+                         ::testing::Values(ExplosionCase{"ShotDownStoppedHalfway", 1, 0},
+                                           ExplosionCase{"ShotDownStoppedOnItsLastFrame", 1, 1},
+                                           ExplosionCase{"RammedWrappedRound", 0, 2},
+                                           ExplosionCase{"RammedPlayedTwice", 0, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EnemyTest, AddhpHasNoBoundsBelowOrAboveButStaysAnInt) {
     load_enemy(raider, 0, 12, 4);
     raider.addhp(-20);
