@@ -234,8 +234,12 @@ void add_enemy_sets(std::vector<FrameSet>& out) {
     FrameSet die;
     die.dir = "data/enemy/kam/die";
     die.threshold = 0.25;
+    // The flash, fireball and smoke take 70 ms a frame; the last frame, a few drifting scraps,
+    // stays for 400 ms. A wreck comes back 45 frames after it starts to burn, so at any frame
+    // rate from 45 a second up it returns while the scraps still drift, and the looping
+    // explosion never flares up again on its way out.
     for (int f = 0; f < 10; ++f) {
-        die.add(blast_frame(f), 70);
+        die.add(blast_frame(f), f == 9 ? 400 : 70);
     }
     out.push_back(std::move(die));
 
