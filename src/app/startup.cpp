@@ -144,6 +144,7 @@ void init_sprites() {
     attach(hud_FRAME, hud_FRAMEbase, 1);
 
     font = initFont("data/font");
+    prepare_font_for(screen, font);
 
     for (int i = 0; i < 30; ++i) {
         attach(cannon[i], cannonbase, 1);

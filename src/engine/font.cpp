@@ -189,3 +189,12 @@ void freeFont(SDLFont* font) {
         release(font);
     }
 }
+
+void prepare_font_for(SDL_Surface* target, SDLFont* font) {
+    if (!target || !font || !font->font) {
+        return;
+    }
+    SDL_Rect one = {0, 0, 1, 1};
+    SDL_Rect at = {0, 0, 0, 0};
+    SDL_BlitSurface(font->font, &one, target, &at);
+}
