@@ -68,7 +68,7 @@ KeyRuns* KeyRuns::make(SDL_Surface* picture) {
     runs->key_ = picture->format->colorkey;
     runs->pixels_ = picture->pixels;
     runs->row_start_.reserve(static_cast<size_t>(picture->h) + 1);
-    const Uint32 other_bits = ~colour_bits(picture->format);
+    uint32_t total = 0;
     for (int y = 0; y < picture->h; ++y) {
         runs->row_start_.push_back(static_cast<uint32_t>(runs->runs_.size()));
         const Uint32* row = row_of(picture, y);
@@ -76,21 +76,27 @@ KeyRuns* KeyRuns::make(SDL_Surface* picture) {
         while (x < picture->w) {
             const int start = run_end(row, x, picture->w, runs->key_, true);
             x = run_end(row, start, picture->w, runs->key_, false);
-            Uint32 stray = 0;
-            for (int i = start; i < x; ++i) {
-                stray |= row[i] & other_bits;
-            }
-            if (stray) {
-                runs->plain_ = false;
-            }
             if (x > start) {
                 runs->runs_.push_back(
-                    {static_cast<uint16_t>(start), static_cast<uint16_t>(x - start)});
+                    {total, static_cast<uint16_t>(start), static_cast<uint16_t>(x - start)});
+                total += static_cast<uint32_t>(x - start);
             }
         }
     }
     runs->row_start_.push_back(static_cast<uint32_t>(runs->runs_.size()));
     runs->runs_.shrink_to_fit();
+    // Then the drawn pixels, in one allocation of the size now known.
+    const Uint32 mask = colour_bits(picture->format);
+    runs->drawn_.reserve(total);
+    for (int y = 0; y < picture->h; ++y) {
+        const Uint32* row = row_of(picture, y);
+        for (uint32_t r = runs->row_start_[y]; r < runs->row_start_[y + 1]; ++r) {
+            const Run& run = runs->runs_[r];
+            for (int i = run.x; i < run.x + run.len; ++i) {
+                runs->drawn_.push_back(row[i] & mask);
+            }
+        }
+    }
     return runs;
 }
 
@@ -118,10 +124,8 @@ bool KeyRuns::draw(SDL_Surface* picture, SDL_Surface* dst, long long x, long lon
     }
     // The visible columns in the picture's own coordinates.
     const long long from = x0 - px, to = x1 - px;
-    const Uint32 mask = colour_bits(dst->format);
     for (long long ty = y0; ty < y1; ++ty) {
         const int sy = static_cast<int>(ty - py);
-        const Uint32* src_row = row_of(picture, sy);
         Uint32* dst_row = const_cast<Uint32*>(row_of(dst, static_cast<int>(ty)));
         const Run* run = runs_.data() + row_start_[sy];
         const Run* end = runs_.data() + row_start_[sy + 1];
@@ -132,14 +136,8 @@ bool KeyRuns::draw(SDL_Surface* picture, SDL_Surface* dst, long long x, long lon
                 continue;
             }
             // a + px >= x0 >= 0: the stretch lies on the target.
-            Uint32* out = dst_row + (a + px);
-            if (plain_) {
-                std::memcpy(out, src_row + a, static_cast<size_t>(b - a) * 4);
-            } else {
-                for (long long i = a; i < b; ++i) {
-                    *out++ = src_row[i] & mask;
-                }
-            }
+            std::memcpy(dst_row + (a + px), drawn_.data() + run->at + (a - run->x),
+                        static_cast<size_t>(b - a) * 4);
         }
     }
     return true;

@@ -3,10 +3,10 @@
 // Most of a keyed picture is often key: the cockpit frame and the Sonica's blast cover the
 // whole display and are four-fifths to nine-tenths transparent. SDL's keyed blit reads and
 // tests every pixel of such a picture on every draw, some 2 MB of memory to put down a few
-// hundred kilobytes. The stretches that are drawn are found once, when the picture loads;
-// drawing then copies those stretches and never touches the rest. The result on the target is
-// exactly what SDL's keyed blit gives: a pixel equal to the key is left out, every other one is
-// written as its colour bits.
+// hundred kilobytes. The stretches that are drawn are found once, when the picture loads, and
+// their pixels kept one after another; drawing then copies those stretches and never touches the
+// rest. The result on the target is exactly what SDL's keyed blit gives: a pixel equal to the
+// key is left out, every other one is written as its colour bits.
 #pragma once
 
 #include <SDL.h>
@@ -31,6 +31,7 @@ class KeyRuns {
 
   private:
     struct Run {
+        uint32_t at;  // where its pixels start in drawn_
         uint16_t x;   // first drawn pixel of the stretch
         uint16_t len; // pixels in it
     };
@@ -38,10 +39,12 @@ class KeyRuns {
     int w_ = 0, h_ = 0;
     Uint32 key_ = 0;
     const void* pixels_ = nullptr;
-    // Every drawn pixel already has nothing but colour bits, so a stretch is copied as it is.
-    bool plain_ = true;
     std::vector<uint32_t> row_start_; // h_ + 1 indices into runs_
     std::vector<Run> runs_;
+    // The drawn pixels one after another, as they are written: their colour bits only. Read in
+    // one sweep, they come from memory far faster than from the scattered stretches of a
+    // full-screen picture.
+    std::vector<Uint32> drawn_;
 };
 
 // Draws `src` at (x, y) on `dst` through its stretches when it has them and they apply, else
