@@ -10,7 +10,9 @@
 //
 // BM_FlightFrameVsPresent gives the figure the summary takes: a full frame and a clear-and-flip
 // frame in turns, A B A B, so that whatever else the machine is doing weighs on both alike; its
-// counter "frame_vs_present_ratio" is the full frames' time over the bare frames' time.
+// counter "frame_vs_present_ratio" is the median over the pairs of the full frame's time over
+// the bare frame's. A frame that lost its core to another program for a while is one outlier
+// among hundreds of pairs, not a weight on the whole sum.
 // BM_FlightFrameFullLoad and BM_ClearAndPresent measure each on its own, for reference.
 //
 // Every allocation of the process goes through the malloc family below. "allocs_per_frame"
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 #if !defined(__SANITIZE_ADDRESS__)
 #define KORVESSA_COUNT_ALLOCS 1
@@ -291,11 +294,30 @@ double now_seconds(clockid_t clock) {
     return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
+// The median of `v` (reordered); 0 when empty.
+double median_of(std::vector<double>& v) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    const size_t mid = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
+    const double upper = v[mid];
+    if (v.size() % 2) {
+        return upper;
+    }
+    return 0.5 * (upper + *std::max_element(v.begin(), v.begin() + static_cast<long>(mid)));
+}
+
 // A full frame, then a bare one, in every iteration; the iteration's time is the full frame's.
 // Both are timed on the wall clock and on this thread's own processor clock: on a machine that
 // others share, the second leaves out the time the frame stood waiting for a core.
 void BM_FlightFrameVsPresent(benchmark::State& state) {
     const long warm = warm_up();
+    // Room for every pair before the timing starts: growing it would allocate in the loop.
+    constexpr size_t kMaxPairs = 1 << 17;
+    std::vector<double> ratios, cpu_ratios;
+    ratios.reserve(kMaxPairs);
+    cpu_ratios.reserve(kMaxPairs);
     double full = 0, bare = 0, full_cpu = 0, bare_cpu = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -311,6 +333,10 @@ void BM_FlightFrameVsPresent(benchmark::State& state) {
         bare += t2 - t1;
         full_cpu += c1 - c0;
         bare_cpu += c2 - c1;
+        if (ratios.size() < kMaxPairs && t2 > t1 && c2 > c1) {
+            ratios.push_back((t1 - t0) / (t2 - t1));
+            cpu_ratios.push_back((c1 - c0) / (c2 - c1));
+        }
         state.SetIterationTime(t1 - t0);
         ++frames;
     }
@@ -319,8 +345,9 @@ void BM_FlightFrameVsPresent(benchmark::State& state) {
         return;
     }
     const double n = frames ? static_cast<double>(frames) : 1.0;
-    state.counters["frame_vs_present_ratio"] = bare > 0 ? full / bare : 0.0;
-    state.counters["frame_vs_present_cpu_ratio"] = bare_cpu > 0 ? full_cpu / bare_cpu : 0.0;
+    state.counters["frame_vs_present_ratio"] = median_of(ratios);
+    state.counters["frame_vs_present_cpu_ratio"] = median_of(cpu_ratios);
+    state.counters["sum_ratio"] = bare > 0 ? full / bare : 0.0;
     state.counters["frame_us"] = 1e6 * full / n;
     state.counters["present_us"] = 1e6 * bare / n;
     state.counters["frame_cpu_us"] = 1e6 * full_cpu / n;
