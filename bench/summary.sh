@@ -3,8 +3,9 @@
 # its last four lines, exactly:
 #
 #   frame_vs_present_ratio: R   a flight frame at full load over a frame that only clears and
-#                               flips, the two in turns in the same run, median of five runs
-#                               (bench_flight_frame; target at most 1.3)
+#                               flips, the two in turns in the same run: the median over the
+#                               pairs, median of five runs (bench_flight_frame; target at
+#                               most 1.3)
 #   allocations_per_frame: N    heap allocations per flight frame after start-up, over the
 #                               committed demo (bench_demo_allocations; target 0)
 #   mixer_realtime_factor: F    64 voices mixed, multiples of real time, one core
@@ -101,8 +102,9 @@ if [ "$have_flight_frame" = 1 ]; then
       $1 == "name" { for (i = 1; i <= NF; i++) idx[$i] = i; next }
       $1 ~ /_median$/ && ("frame_vs_present_cpu_ratio" in idx) &&
         $(idx["frame_vs_present_cpu_ratio"]) != "" {
-        printf "flight frame at full load %.0f us, clear and present %.0f us (wall, median); " \
-               "on the processor clock %.0f us over %.0f us, ratio %.3f\n",
+        printf "flight frame at full load %.0f us, clear and present %.0f us on the wall " \
+               "clock (%.0f and %.0f us on the processor clock), means of the median run; " \
+               "median of the pairs on the processor clock %.3f\n",
                $(idx["frame_us"]), $(idx["present_us"]), $(idx["frame_cpu_us"]),
                $(idx["present_cpu_us"]), $(idx["frame_vs_present_cpu_ratio"])
         exit
