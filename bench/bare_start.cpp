@@ -1,5 +1,6 @@
 // The least a start can be: SDL's video, the game's display (size, depth, flags), one flip,
-// and out. bench_startup times the game's start against this one.
+// and out at once, as the game leaves under KORVESSA_EXIT_AFTER_FRAME=1. bench_startup times
+// the game's start against this one.
 //
 //   bench_bare_start [WIDTH HEIGHT]
 #include <SDL.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     const int width = argc > 2 ? std::atoi(argv[1]) : 800;
@@ -29,6 +31,6 @@ int main(int argc, char** argv) {
     }
     SDL_FillRect(screen, nullptr, 0);
     SDL_Flip(screen);
-    SDL_Quit();
-    return 0;
+    std::fflush(nullptr);
+    _exit(0);
 }

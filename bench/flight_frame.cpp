@@ -1,11 +1,19 @@
-// How long one flight frame takes with every pool of the flight busy, next to a frame that only
-// clears the display and shows it, and that the flight frame allocates nothing.
+// How long one flight frame takes at full load, next to a frame that only clears the display and
+// shows it, and that the flight frame allocates nothing.
 //
 // The game starts up for real on the generated data tree (800 x 600, the dummy video and audio
-// drivers), then every slot is kept busy in every frame: 30 cannon shots, the Hydra missile,
-// 3 Bushwhacker shots, 100 casings, 100 smoke puffs, the Sonica's blast, the damage overlay, the
-// echoes and the 30 stars. The frame delay of "Options.ini" is set to 0 so that the figure is
-// the frame's own work.
+// drivers), then every frame is drawn at full load: 30 cannon shots, the Hydra missile,
+// 3 Bushwhacker shots, 100 casings, 100 smoke puffs, 3 enemies in play on the screen, the
+// Sonica's blast, the stars, the HUD with its cockpit frame (and the damage overlay and the
+// echoes besides). The frame delay of "Options.ini" is set to 0 so that the figure is the
+// frame's own work.
+//
+// BM_FlightFrameVsPresent gives the figure the summary takes: a full frame and a clear-and-flip
+// frame in turns, A B A B, so that whatever else the machine is doing weighs on both alike; its
+// counter "frame_vs_present_ratio" is the median over the pairs of the full frame's time over
+// the bare frame's. A frame that lost its core to another program for a while is one outlier
+// among hundreds of pairs, not a weight on the whole sum.
+// BM_FlightFrameFullLoad and BM_ClearAndPresent measure each on its own, for reference.
 //
 // Every allocation of the process goes through the malloc family below. "allocs_per_frame"
 // counts those made on the frame's own thread while a frame runs; "allocs_other_threads" those
@@ -15,6 +23,7 @@
 #include "engine/display.h"
 #include "flight/brass.h"
 #include "flight/frame.h"
+#include "flight/waves.h"
 #include "flight/weapons.h"
 #include "game/game_state.h"
 #include "platform/ticks.h"
@@ -22,10 +31,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 #if !defined(__SANITIZE_ADDRESS__)
 #define KORVESSA_COUNT_ALLOCS 1
@@ -118,6 +130,10 @@ void start_game() {
         char name[] = "korvessa";
         char* argv[] = {name, nullptr};
         start_up(1, argv);
+        if (!screen || screen->w != 800 || screen->h != 600) {
+            std::fprintf(stderr, "the display is not 800 x 600\n");
+            std::exit(1);
+        }
         frameskip = 0;
 #ifdef KORVESSA_COUNT_ALLOCS
         // The count must see an allocation of this thread, or its zero would mean nothing.
@@ -135,13 +151,16 @@ void start_game() {
         set_tick_source(tick_source);
         x = 360;
         y = 380;
-        hp = 40; // the damage overlay is drawn too
+        hp = 40;  // the damage overlay is drawn too
+        Weap = 3; // the Sonica's HUD: its picture, the charges left and the reload line
         return true;
     }();
     (void)started;
 }
 
-// Puts every shot, casing and puff back where it stays on screen for this frame, in flight.
+// Puts every shot, casing, puff and enemy back where it stays on screen for this frame, in
+// flight. Nothing overlaps what could hit it: the shots fly in a band of their own below the
+// enemies, so every shot is drawn and every enemy stays in play, undamaged.
 void keep_every_slot_busy() {
     for (int i = 0; i < kCannonSlots; ++i) {
         cdraw[i] = 1;
@@ -163,6 +182,15 @@ void keep_every_slot_busy() {
         smoke_end[i] = 1000;
         smoke[i].set(120.0f + 5.0f * i, 250.0f + (i % 10) * 15.0f);
     }
+    // Three raiders across the top of the screen, above the shots' band (64 x 64 pictures).
+    for (int i = 0; i < 3; ++i) {
+        Kam_Enemy& e = tenemy[i];
+        e.hp = e.bhp;
+        e.make_mode(0);
+        e.Set(120 + 250 * i, 40);
+        endraw[i] = 1;
+        endie[i] = 0;
+    }
     sdraw = 1;
     sondf = 0;
     player.set(x, y);
@@ -183,70 +211,176 @@ void one_flight_frame() {
 #endif
 }
 
-void BM_FlightFrameEverySlotBusy(benchmark::State& state) {
+// The floor under any frame: the black clear and the hand-over to the display.
+void one_bare_frame() {
+#ifdef KORVESSA_COUNT_ALLOCS
+    counting = true;
+#endif
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    present_frame();
+#ifdef KORVESSA_COUNT_ALLOCS
+    counting = false;
+#endif
+}
+
+// True when everything the full load promises was on the display in the last frame: the
+// frame's own steps may have put something away (a hit, a shot off the top), which would make
+// the figure that of a lighter frame.
+bool full_load_held() {
+    for (int i = 0; i < kCannonSlots; ++i) {
+        if (cdraw[i] != 1) {
+            return false;
+        }
+    }
+    for (int i = 0; i < kBushwhackerSlots; ++i) {
+        if (bdraw[i] != 1) {
+            return false;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (endraw[i] != 1 || tenemy[i].getmode() != 0 || tenemy[i].gety() < 0 ||
+            tenemy[i].gety() > 600) {
+            return false;
+        }
+    }
+    return hdraw[0] == 1 && sdraw == 1;
+}
+
+// The first blit of each picture onto the display lets SDL build its blit mapping once; a few
+// seconds of game time shows every animation frame at least once. Later runs only bring the
+// caches back.
+long warm_up() {
     start_game();
-    // The first blit of each picture onto the display lets SDL build its blit mapping once;
-    // a few seconds of game time shows every animation frame at least once. What those first
-    // frames allocate is reported on its own ("allocs_warm_up"), which also shows that the
-    // count works.
 #ifdef KORVESSA_COUNT_ALLOCS
     frame_allocations = 0;
 #endif
-    for (int i = 0; i < 600; ++i) {
+    static bool first = true;
+    const int frames = first ? 600 : 30;
+    first = false;
+    for (int i = 0; i < frames; ++i) {
         one_flight_frame();
+        one_bare_frame();
+    }
+    if (!full_load_held()) {
+        std::fprintf(stderr, "the flight frame put part of its load away\n");
+        std::exit(1);
     }
 #ifdef KORVESSA_COUNT_ALLOCS
-    const long warm_up = frame_allocations;
+    const long allocated = frame_allocations;
     frame_allocations = 0;
     other_allocations = 0;
+    return allocated;
+#else
+    return 0;
 #endif
+}
+
+void report_allocations(benchmark::State& state, long frames, long warm) {
+#ifdef KORVESSA_COUNT_ALLOCS
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(frame_allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_warm_up"] = static_cast<double>(warm);
+    state.counters["allocs_other_threads"] = static_cast<double>(other_allocations.load());
+#else
+    (void)state;
+    (void)frames;
+    (void)warm;
+#endif
+}
+
+double now_seconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// The median of `v` (reordered); 0 when empty.
+double median_of(std::vector<double>& v) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    const size_t mid = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
+    const double upper = v[mid];
+    if (v.size() % 2) {
+        return upper;
+    }
+    return 0.5 * (upper + *std::max_element(v.begin(), v.begin() + static_cast<long>(mid)));
+}
+
+// A full frame, then a bare one, in every iteration; the iteration's time is the full frame's.
+// Both are timed on the wall clock and on this thread's own processor clock: on a machine that
+// others share, the second leaves out the time the frame stood waiting for a core.
+void BM_FlightFrameVsPresent(benchmark::State& state) {
+    const long warm = warm_up();
+    // Room for every pair before the timing starts: growing it would allocate in the loop.
+    constexpr size_t kMaxPairs = 1 << 17;
+    std::vector<double> ratios, cpu_ratios;
+    ratios.reserve(kMaxPairs);
+    cpu_ratios.reserve(kMaxPairs);
+    double full = 0, bare = 0, full_cpu = 0, bare_cpu = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const double t0 = now_seconds(CLOCK_MONOTONIC);
+        const double c0 = now_seconds(CLOCK_THREAD_CPUTIME_ID);
+        one_flight_frame();
+        const double t1 = now_seconds(CLOCK_MONOTONIC);
+        const double c1 = now_seconds(CLOCK_THREAD_CPUTIME_ID);
+        one_bare_frame();
+        const double t2 = now_seconds(CLOCK_MONOTONIC);
+        const double c2 = now_seconds(CLOCK_THREAD_CPUTIME_ID);
+        full += t1 - t0;
+        bare += t2 - t1;
+        full_cpu += c1 - c0;
+        bare_cpu += c2 - c1;
+        if (ratios.size() < kMaxPairs && t2 > t1 && c2 > c1) {
+            ratios.push_back((t1 - t0) / (t2 - t1));
+            cpu_ratios.push_back((c1 - c0) / (c2 - c1));
+        }
+        state.SetIterationTime(t1 - t0);
+        ++frames;
+    }
+    if (!full_load_held()) {
+        state.SkipWithError("the flight frame put part of its load away");
+        return;
+    }
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["frame_vs_present_ratio"] = median_of(ratios);
+    state.counters["frame_vs_present_cpu_ratio"] = median_of(cpu_ratios);
+    state.counters["sum_ratio"] = bare > 0 ? full / bare : 0.0;
+    state.counters["frame_us"] = 1e6 * full / n;
+    state.counters["present_us"] = 1e6 * bare / n;
+    state.counters["frame_cpu_us"] = 1e6 * full_cpu / n;
+    state.counters["present_cpu_us"] = 1e6 * bare_cpu / n;
+    report_allocations(state, frames * 2, warm);
+}
+
+void BM_FlightFrameFullLoad(benchmark::State& state) {
+    const long warm = warm_up();
     long frames = 0;
     for (auto _ : state) {
         one_flight_frame();
         ++frames;
     }
-#ifdef KORVESSA_COUNT_ALLOCS
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(frame_allocations) / static_cast<double>(frames) : 0.0;
-    state.counters["allocs_in_loop"] = static_cast<double>(frame_allocations);
-    state.counters["allocs_warm_up"] = static_cast<double>(warm_up);
-    state.counters["allocs_other_threads"] = static_cast<double>(other_allocations.load());
-#endif
+    report_allocations(state, frames, warm);
     state.SetItemsProcessed(frames);
 }
 
-// The floor under any frame: the black clear and the hand-over to the display.
-void BM_ClearAndFlipOnly(benchmark::State& state) {
-    start_game();
-    for (int i = 0; i < 60; ++i) {
-        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        present_frame();
-    }
-#ifdef KORVESSA_COUNT_ALLOCS
-    frame_allocations = 0;
-#endif
+void BM_ClearAndPresent(benchmark::State& state) {
+    const long warm = warm_up();
     long frames = 0;
     for (auto _ : state) {
-#ifdef KORVESSA_COUNT_ALLOCS
-        counting = true;
-#endif
-        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        present_frame();
-#ifdef KORVESSA_COUNT_ALLOCS
-        counting = false;
-#endif
+        one_bare_frame();
         ++frames;
     }
-#ifdef KORVESSA_COUNT_ALLOCS
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(frame_allocations) / static_cast<double>(frames) : 0.0;
-#endif
+    report_allocations(state, frames, warm);
     state.SetItemsProcessed(frames);
 }
 
 } // namespace
 
-BENCHMARK(BM_FlightFrameEverySlotBusy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClearAndFlipOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlightFrameVsPresent)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlightFrameFullLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -3,14 +3,17 @@
 # its last four lines, exactly:
 #
 #   frame_vs_present_ratio: R   a flight frame at full load over a frame that only clears and
-#                               flips, same run (bench_flight_frame; target at most 1.3)
+#                               flips, the two in turns in the same run: the median over the
+#                               pairs, median of five runs (bench_flight_frame; target at
+#                               most 1.3)
 #   allocations_per_frame: N    heap allocations per flight frame after start-up, over the
 #                               committed demo (bench_demo_allocations; target 0)
 #   mixer_realtime_factor: F    64 voices mixed, multiples of real time, one core
 #                               (bench_mixer, BM_MixVoices/64; target at least 200)
 #   startup_vs_bare_ratio: R    start to the first menu frame shown, over a bare SDL start that
-#                               opens the same display and flips once (bench_startup; target
-#                               at most 3)
+#                               opens the same display and flips once, both leaving at once
+#                               after that flip, in turns, median of the ratios (bench_startup;
+#                               target at most 3)
 #
 # A figure that cannot be measured prints "n/a" with the reason on the lines above.
 #
@@ -18,6 +21,9 @@
 # counter named frame_vs_present_ratio (on any benchmark; the _median row is taken when there
 # are repetitions), or two benchmarks named BM_FlightFrameFullLoad and BM_ClearAndPresent whose
 # real times are divided.
+#
+# The machine's load average is printed beside each figure: on a machine that others share, a
+# wall-clock figure moves with it; the processor-clock figures printed for information do less.
 #
 # Usage: bench/summary.sh [BUILD_DIR]   (default: build; configured RelWithDebInfo)
 set -euo pipefail
@@ -31,7 +37,7 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 echo "machine: $(nproc) cores, load average at start $(load)"
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVESSA_BENCH=ON >/dev/null
-targets=(korvessa make_demo game_data bench_mixer bench_demo_allocations bench_bare_start
+targets=(korvessa game_data bench_mixer bench_demo_allocations bench_bare_start
          bench_startup)
 have_flight_frame=0
 if [ -f bench/flight_frame.cpp ]; then
@@ -67,6 +73,7 @@ csv_field() {
 # --- frame_vs_present_ratio
 frame_ratio="n/a"
 if [ "$have_flight_frame" = 1 ]; then
+  echo "flight frame (load average $(load)):"
   csv=$("$bench_dir/bench_flight_frame" --benchmark_format=csv --benchmark_repetitions=5 \
           --benchmark_report_aggregates_only=true 2>/dev/null || true)
   r=$(printf '%s\n' "$csv" | awk -F, '
@@ -88,6 +95,20 @@ if [ "$have_flight_frame" = 1 ]; then
       echo "flight frame at full load: $full, clear and present: $bare (same unit)"
     fi
   fi
+  # For information: the same pairs of frames on this thread's processor clock, which leaves
+  # out the time the frames stood waiting for a core while others use the machine.
+  printf '%s\n' "$csv" | awk -F, '
+      { gsub(/"/, "") }
+      $1 == "name" { for (i = 1; i <= NF; i++) idx[$i] = i; next }
+      $1 ~ /_median$/ && ("frame_vs_present_cpu_ratio" in idx) &&
+        $(idx["frame_vs_present_cpu_ratio"]) != "" {
+        printf "flight frame at full load %.0f us, clear and present %.0f us on the wall " \
+               "clock (%.0f and %.0f us on the processor clock), means of the median run; " \
+               "median of the pairs on the processor clock %.3f\n",
+               $(idx["frame_us"]), $(idx["present_us"]), $(idx["frame_cpu_us"]),
+               $(idx["present_cpu_us"]), $(idx["frame_vs_present_cpu_ratio"])
+        exit
+      }'
   if [ -n "$r" ]; then
     frame_ratio=$(awk -v a="$r" 'BEGIN { printf "%.3f", a }')
   else
@@ -101,6 +122,7 @@ fi
 # --- allocations_per_frame
 allocs="n/a"
 if [ -f demos/flight.kvd ]; then
+  echo "allocations over the committed demo (load average $(load)):"
   out=$(cd "$game" && KORVESSA_PLAYDEMO="$root/demos/flight.kvd" \
           "$bench_dir/bench_demo_allocations" 2>/dev/null || true)
   printf '%s\n' "$out" | grep -v '^allocations_per_frame:' | sed 's/^/  /' || true
@@ -112,6 +134,7 @@ fi
 
 # --- mixer_realtime_factor
 mixer="n/a"
+echo "mixer (load average $(load))"
 csv=$("$bench_dir/bench_mixer" --benchmark_filter='^BM_MixVoices/64$' --benchmark_format=csv \
         --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null || true)
 m=$(printf '%s\n' "$csv" | csv_field realtime BM_MixVoices/64_median x)
@@ -120,10 +143,8 @@ m=$(printf '%s\n' "$csv" | csv_field realtime BM_MixVoices/64_median x)
 
 # --- startup_vs_bare_ratio
 startup="n/a"
-printf 'frames 1\n' > "$work/one.txt"
-"$build/tools/demo/make_demo" "$work/one.txt" "$work/one.kvd" >/dev/null
-out=$("$bench_dir/bench_startup" "$binary" "$game" "$work/one.kvd" \
-        "$bench_dir/bench_bare_start" 9 || true)
+echo "start-up (load average $(load)):"
+out=$("$bench_dir/bench_startup" "$binary" "$game" "$bench_dir/bench_bare_start" 15 || true)
 printf '%s\n' "$out" | grep -v '^startup_vs_bare_ratio:' | sed 's/^/  /' || true
 s=$(printf '%s\n' "$out" | sed -n 's/^startup_vs_bare_ratio: //p')
 [ -n "$s" ] && startup=$s

@@ -499,6 +499,13 @@ bool parse_shots(const std::string& list, Session& s) {
 
 void demo_presented() {
     ++session.displayed;
+    if (session.options.exit_after > 0 && session.displayed >= session.options.exit_after) {
+        // Straight out, as a bare SDL program that flips once and ends: what is measured is the
+        // way to this frame, not the tidying up after it. What stdio holds (the hash list) is
+        // written first.
+        std::fflush(nullptr);
+        _exit(0);
+    }
     if (frame_observer) {
         frame_observer({session.displayed, session.seed_reads, session.clock_reads});
     }
@@ -681,6 +688,7 @@ void demo_start_up(int* argc, char*** argv) {
     const char* timedemo = std::getenv("KORVESSA_TIMEDEMO");
     const char* hashes = std::getenv("KORVESSA_FRAME_HASHES");
     const char* shots = std::getenv("KORVESSA_FRAME_SHOTS");
+    const char* exit_after = std::getenv("KORVESSA_EXIT_AFTER_FRAME");
     auto given = [](const char* v) { return v && *v; };
     if (given(play) && given(timedemo)) {
         std::fprintf(stderr, "korvessa: KORVESSA_PLAYDEMO and KORVESSA_TIMEDEMO are both set; "
@@ -703,8 +711,24 @@ void demo_start_up(int* argc, char*** argv) {
     if (given(shots)) {
         options.shots = shots;
     }
+    if (given(exit_after)) {
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(exit_after, &end, 10);
+        if (*end || errno || n < 1) {
+            std::fprintf(stderr, "korvessa: KORVESSA_EXIT_AFTER_FRAME: expected a frame number "
+                                 "from 1\n");
+            std::exit(2);
+        }
+        if (!options.record.empty()) {
+            std::fprintf(stderr, "korvessa: KORVESSA_EXIT_AFTER_FRAME would leave the recording "
+                                 "incomplete; set one of them\n");
+            std::exit(2);
+        }
+        options.exit_after = n;
+    }
     if (options.record.empty() && options.play.empty() && options.hashes.empty() &&
-        options.shots.empty()) {
+        options.shots.empty() && options.exit_after == 0) {
         return;
     }
     std::string error;

@@ -15,6 +15,11 @@
 //   KORVESSA_FRAME_SHOTS=N,N,.. save displayed frames N, ... (counted from 1) as
 //                               "frame-N.bmp" in the working directory: a look at any moment
 //                               of a demo without a display
+//   KORVESSA_EXIT_AFTER_FRAME=N end the process with status 0 the moment displayed frame N
+//                               (from 1) is shown, at once: no exit handler runs, nothing is
+//                               shut down. For timing the start-up (to the first menu frame
+//                               on the display) and nothing else; not with KORVESSA_RECORD,
+//                               whose file would be left incomplete
 // Recording may run together with a playback (a scripted demo recorded as the game plays it).
 //
 // Who calls what: SDL_main calls demo_start_up before the start-up, demo_begin after it, and
@@ -31,10 +36,11 @@
 #include <string>
 
 struct DemoOptions {
-    std::string record; // file to record into, or empty
-    std::string play;   // demo to play back, or empty
-    std::string hashes; // file for the frame hashes, or empty
-    std::string shots;  // displayed frames to save as pictures, "N,N,...", or empty
+    std::string record;  // file to record into, or empty
+    std::string play;    // demo to play back, or empty
+    std::string hashes;  // file for the frame hashes, or empty
+    std::string shots;   // displayed frames to save as pictures, "N,N,...", or empty
+    long exit_after = 0; // end the process once this displayed frame is shown; 0: never
     bool timedemo = false;
     // The machine behind the seams; null members mean SDL's events and keys, the platform's tick
     // count and SDL_GetTicks. Tests put a scripted machine here.

@@ -1,6 +1,7 @@
 #include "engine/csprite.h"
 
 #include "engine/blit.h"
+#include "engine/keyed_blit.h"
 
 namespace {
 
@@ -35,10 +36,12 @@ int CSprite::init(CSpriteBase* base, SDL_Surface* screen) {
         if (base->mNumframes > 1) {
             mAnimating = 1;
         }
-        // The saved background has frame 0's size, format and colour key. A second init leaves
-        // the old surface alone: copies of this sprite may still share it.
-        SDL_Surface* first = base->frame_image(0);
-        mBackreplacement = first ? SDL_DisplayFormat(first) : nullptr;
+        // The saved background has frame 0's size, format and colour key. It is made when a
+        // background is first saved: most sprites never save one, and a copy of every picture
+        // (the full-screen ones too) made here would cost the start-up a tenth of its time. A
+        // second init leaves the old surface alone: copies of this sprite may still share it.
+        mBackSource = base->frame_image(0);
+        mBackreplacement = nullptr;
     }
     mScreen = screen;
     return 0;
@@ -68,12 +71,15 @@ void CSprite::draw() {
     if (!image || !mScreen) {
         return;
     }
-    blit_at(image, nullptr, mScreen, to_pixel(mX), to_pixel(mY));
+    blit_picture(image, mSpriteBase->frame_runs(mFrame), mScreen, to_pixel(mX), to_pixel(mY));
 }
 
 void CSprite::updateBG() {
     mOldX = mX;
     mOldY = mY;
+    if (!mBackreplacement && mBackSource) {
+        mBackreplacement = SDL_DisplayFormat(mBackSource);
+    }
     if (!mBackreplacement || !mScreen || !mSpriteBase) {
         return;
     }

@@ -47,6 +47,7 @@ class CSprite {
     float mSpeed;
     int32_t mLastupdate;
     CSpriteBase* mSpriteBase;
-    SDL_Surface* mBackreplacement;
+    SDL_Surface* mBackreplacement; // made from mBackSource at the first updateBG
+    SDL_Surface* mBackSource;      // frame 0 of the set as it was at init, or null
     SDL_Surface* mScreen;
 };

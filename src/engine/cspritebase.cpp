@@ -95,6 +95,7 @@ int CSpriteBase::init(const char* dir) {
             return -1;
         }
         mAnim[loaded].image = image;
+        mAnim[loaded].runs = KeyRuns::make(image);
         mAnim[loaded].pause = pause;
         if (mW == 0) {
             mW = image->w;
@@ -113,4 +114,11 @@ SDL_Surface* CSpriteBase::frame_image(int nr) const {
         return nullptr;
     }
     return mAnim[nr].image;
+}
+
+const KeyRuns* CSpriteBase::frame_runs(int nr) const {
+    if (!frame_image(nr)) {
+        return nullptr;
+    }
+    return mAnim[nr].runs;
 }

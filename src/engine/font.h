@@ -17,3 +17,8 @@ void drawString(SDL_Surface* screen, SDLFont* font, int x, int y, const char* st
     __attribute__((format(printf, 5, 6)));
 int stringWidth(SDLFont* font, const char* str, ...) __attribute__((format(printf, 2, 3)));
 void freeFont(SDLFont* font);
+
+// SDL makes the mapping between two pictures the first time one is drawn onto the other, and that
+// allocates. One pixel of the font put on `target` makes it now: the text of the first flight
+// frame then allocates nothing. Meant for start-up, before the first frame clears `target`.
+void prepare_font_for(SDL_Surface* target, SDLFont* font);

@@ -2,7 +2,10 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -163,11 +166,128 @@ bool plausible_bmp(SDL_RWops* rw) {
     return row * hgt <= static_cast<long long>(end - start);
 }
 
+// The display format the direct path below writes: 32 bits, red, green and blue in the low three
+// bytes from the top down, nothing in the fourth. Null for any other display.
+const SDL_PixelFormat* xrgb_display() {
+    const SDL_Surface* video = SDL_GetVideoSurface();
+    if (!video) {
+        return nullptr;
+    }
+    const SDL_PixelFormat* f = video->format;
+    if (f->BitsPerPixel != 32 || f->BytesPerPixel != 4 || f->Rmask != 0x00ff0000u ||
+        f->Gmask != 0x0000ff00u || f->Bmask != 0x000000ffu || f->Amask != 0 || f->palette) {
+        return nullptr;
+    }
+    return f;
+}
+
+// The common picture, stored uncompressed with 24 bits a pixel, read straight into a picture of
+// the display format: the same pixels SDL_LoadBMP and SDL_DisplayFormat make of it, without the
+// picture in between and SDL's general converter, which take more than half of the game's
+// start-up. Null with the stream where it was for every other picture (and a failed read), so
+// that SDL loads it as before.
+SDL_Surface* load_bgr24(FILE* f, const SDL_PixelFormat* display) {
+    const long start = std::ftell(f);
+    Uint8 h[54];
+    const bool got = start >= 0 && std::fread(h, sizeof h, 1, f) == 1;
+    long end = -1;
+    if (got && std::fseek(f, 0, SEEK_END) == 0) {
+        end = std::ftell(f);
+    }
+    auto give_back = [&]() -> SDL_Surface* {
+        std::fseek(f, start, SEEK_SET);
+        return nullptr;
+    };
+    if (!got || end < 0 || h[0] != 'B' || h[1] != 'M') {
+        return give_back();
+    }
+    const Sint32 offset = le32(h + 10);
+    const Sint32 header_size = le32(h + 14);
+    const long long w = le32(h + 18);
+    long long hgt = le32(h + 22);
+    const int planes = le16(h + 26);
+    const int bits = le16(h + 28);
+    const Sint32 compression = le32(h + 30);
+    // The headers of 40 bytes and more (52, 56, 108 and 124 in the wild) share these fields.
+    if (header_size < 40 || header_size > 124 || planes != 1 || bits != 24 || compression != 0) {
+        return give_back();
+    }
+    const bool top_down = hgt < 0;
+    if (top_down) {
+        hgt = -hgt;
+    }
+    constexpr long long kMaxPictureSide = 16384;
+    const long long row_bytes = (w * 3 + 3) / 4 * 4;
+    if (w <= 0 || hgt <= 0 || w > kMaxPictureSide || hgt > kMaxPictureSide || offset < 54 ||
+        start + offset + row_bytes * hgt > end) {
+        return give_back();
+    }
+    SDL_Surface* out =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(w), static_cast<int>(hgt), 32,
+                             display->Rmask, display->Gmask, display->Bmask, display->Amask);
+    if (!out || SDL_MUSTLOCK(out) || std::fseek(f, start + offset, SEEK_SET) != 0) {
+        if (out) {
+            SDL_FreeSurface(out);
+        }
+        return give_back();
+    }
+    // Rows come bottom row first unless the height was negative; read some at a time.
+    const size_t row = static_cast<size_t>(row_bytes);
+    const size_t rows_per_read = std::max<size_t>(1, 65536 / row);
+    // One byte more than the rows: a pixel is taken as four bytes and the fourth dropped, and
+    // the last pixel of the last row may have no padding after it.
+    std::vector<Uint8> chunk(rows_per_read * row + 1);
+    const int height = static_cast<int>(hgt), width = static_cast<int>(w);
+    for (int y = 0; y < height;) {
+        const size_t n = std::min(rows_per_read, static_cast<size_t>(height - y));
+        if (std::fread(chunk.data(), row, n, f) != n) {
+            SDL_FreeSurface(out);
+            return give_back();
+        }
+        for (size_t r = 0; r < n; ++r, ++y) {
+            const Uint8* in = chunk.data() + r * row;
+            const int dy = top_down ? y : height - 1 - y;
+            Uint32* px =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + dy * out->pitch);
+            // Blue, green, red in the file: on a little-endian machine that is the pixel value
+            // itself in the low three bytes.
+            for (int x = 0; x < width; ++x, in += 3) {
+                if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+                    Uint32 v;
+                    std::memcpy(&v, in, sizeof v);
+                    px[x] = v & 0x00ffffffu;
+                } else {
+                    px[x] = static_cast<Uint32>(in[0]) | static_cast<Uint32>(in[1]) << 8 |
+                            static_cast<Uint32>(in[2]) << 16;
+                }
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 SDL_Surface* load_display_picture(const char* path, const ColourKey* key) {
-    SDL_RWops* rw = open_rw(path, "rb");
+    FILE* file = open_file(path, "rb");
+    if (!file) {
+        return nullptr;
+    }
+    if (const SDL_PixelFormat* display = xrgb_display()) {
+        if (SDL_Surface* picture = load_bgr24(file, display)) {
+            std::fclose(file);
+            // The key in the display format is the colour's own value there.
+            if (key) {
+                SDL_SetColorKey(picture, SDL_SRCCOLORKEY,
+                                static_cast<Uint32>(key->r) << 16 |
+                                    static_cast<Uint32>(key->g) << 8 | key->b);
+            }
+            return picture;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file, 1);
     if (!rw) {
+        std::fclose(file);
         return nullptr;
     }
     if (!plausible_bmp(rw)) {

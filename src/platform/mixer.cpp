@@ -6,6 +6,9 @@
 #include <cmath>
 
 FMUSIC_MODULE::~FMUSIC_MODULE() {
+    if (Mixer* m = rewinder.load()) {
+        m->drop_rewind(this);
+    }
     if (mod) {
         openmpt_module_destroy(mod);
     }
@@ -79,9 +82,14 @@ std::unique_ptr<FMUSIC_MODULE> make_module(const void* data, size_t size) {
         return nullptr;
     }
     // A song that fails to load is simply absent: libopenmpt must not print its complaint.
+    // By default libopenmpt plays every song through once as it loads, to list its subsongs and
+    // their lengths. The game asks for neither (a song repeats for ever from its start), and the
+    // sound is the same without: the listing is skipped, which halves a song's loading time.
+    const openmpt_module_initial_ctl ctls[] = {{"load.skip_subsongs_init", "1"},
+                                               {nullptr, nullptr}};
     openmpt_module* mod = openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent,
                                                              nullptr, openmpt_error_func_ignore,
-                                                             nullptr, nullptr, nullptr, nullptr);
+                                                             nullptr, nullptr, nullptr, ctls);
     if (!mod) {
         return nullptr;
     }
@@ -95,10 +103,19 @@ Mixer::Mixer(int rate, int channels) : rate_(rate) {
     configure(rate, channels);
 }
 
+Mixer::~Mixer() {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (int i = 0; i < rewind_count_; ++i) {
+        rewinds_[i]->rewinder = nullptr; // played elsewhere, it is rewound there
+    }
+    rewind_count_ = 0;
+}
+
 void Mixer::configure(int rate, int channels) {
     std::lock_guard<std::mutex> guard(lock_);
     for (FMUSIC_MODULE* song : songs_) {
         song->playing = false;
+        rewind_later_locked(song);
     }
     songs_.clear();
     rate_ = std::max(rate, 1);
@@ -204,8 +221,12 @@ bool Mixer::play_song(FMUSIC_MODULE* song) {
         return false;
     }
     std::lock_guard<std::mutex> guard(lock_);
-    // From the very start: position and every channel's state (a seek resets them).
-    openmpt_module_set_position_order_row(song->mod, 0, 0);
+    // From the very start: position and every channel's state (a seek resets them; a song that
+    // has not played since it loaded or was rewound is there already).
+    if (!song->at_start) {
+        rewind_now_locked(song);
+    }
+    song->at_start = false;
     if (std::find(songs_.begin(), songs_.end(), song) == songs_.end()) {
         songs_.push_back(song);
     }
@@ -216,6 +237,54 @@ bool Mixer::play_song(FMUSIC_MODULE* song) {
 void Mixer::stop_song_locked(FMUSIC_MODULE* song) {
     song->playing = false;
     songs_.erase(std::remove(songs_.begin(), songs_.end(), song), songs_.end());
+    rewind_later_locked(song);
+}
+
+void Mixer::rewind_later_locked(FMUSIC_MODULE* song) {
+    if (song->at_start || song->rewinder.load() == this) {
+        return;
+    }
+    if (rewind_count_ == kMaxRewinds || song->rewinder.load()) {
+        rewind_now_locked(song); // no room, or another mixer's: no waiting
+        return;
+    }
+    rewinds_[rewind_count_++] = song;
+    song->rewinder = this;
+}
+
+void Mixer::rewind_now_locked(FMUSIC_MODULE* song) {
+    forget_rewind_locked(song);
+    openmpt_module_set_position_order_row(song->mod, 0, 0);
+    song->at_start = true;
+}
+
+void Mixer::forget_rewind_locked(FMUSIC_MODULE* song) {
+    if (song->rewinder.load() != this) {
+        return;
+    }
+    for (int i = 0; i < rewind_count_; ++i) {
+        if (rewinds_[i] == song) {
+            rewinds_[i] = rewinds_[--rewind_count_];
+            break;
+        }
+    }
+    song->rewinder = nullptr;
+}
+
+void Mixer::run_rewinds_locked() {
+    while (rewind_count_ > 0) {
+        FMUSIC_MODULE* song = rewinds_[--rewind_count_];
+        song->rewinder = nullptr;
+        if (!song->playing && !song->at_start) {
+            openmpt_module_set_position_order_row(song->mod, 0, 0);
+            song->at_start = true;
+        }
+    }
+}
+
+void Mixer::drop_rewind(FMUSIC_MODULE* song) {
+    std::lock_guard<std::mutex> guard(lock_);
+    forget_rewind_locked(song);
 }
 
 bool Mixer::stop_song(FMUSIC_MODULE* song) {
@@ -282,6 +351,7 @@ void Mixer::stop_all() {
     }
     for (FMUSIC_MODULE* song : songs_) {
         song->playing = false;
+        rewind_later_locked(song);
     }
     songs_.clear();
 }
@@ -355,4 +425,6 @@ void Mixer::render(int16_t* out, size_t frames) {
         out += 2 * n;
         frames -= n;
     }
+    // The songs stopped since the last call go back to their start, here on the audio thread.
+    run_rewinds_locked();
 }

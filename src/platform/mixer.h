@@ -5,6 +5,7 @@
 
 #include "platform/sound_library.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 struct openmpt_module;
+class Mixer;
 
 // A decoded sample: frames of float amplitudes in -1..1 at the file's own rate, interleaved when
 // stereo. Immutable once loaded, so the audio thread may read it without a lock.
@@ -34,6 +36,11 @@ struct FMUSIC_MODULE {
     bool playing = false;
     int volume = 240;            // 0..240
     float pan_separation = 1.0f; // 0..1
+    // At its very beginning, every channel as at loading: just loaded, or rewound since it last
+    // played. Playing it then needs no rewind.
+    bool at_start = true;
+    // The mixer that is to rewind it on its audio thread, if any (see Mixer::stop_song).
+    std::atomic<Mixer*> rewinder{nullptr};
 };
 
 // The PCM layouts a WAV file can come in.
@@ -55,6 +62,7 @@ class Mixer {
     static constexpr int kFullSongVolume = 240;
 
     Mixer(int rate = 32000, int channels = 64);
+    ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
@@ -78,8 +86,14 @@ class Mixer {
     bool is_playing(int channel) const;
     int active_voices() const;
 
+    // A song plays from its very start. Rewinding one makes libopenmpt allocate, which the
+    // game's frames must not: a song is rewound when it stops, by the next `render` (the audio
+    // thread), so that starting it again costs nothing. One still unrewound when it is started
+    // again is rewound there and then.
     bool play_song(FMUSIC_MODULE* song);
     bool stop_song(FMUSIC_MODULE* song);
+    // Forgets a song that is being destroyed (its destructor calls this).
+    void drop_rewind(FMUSIC_MODULE* song);
     bool set_song_volume(FMUSIC_MODULE* song, int volume);
     bool set_pan_separation(FMUSIC_MODULE* song, float separation);
     bool song_playing(const FMUSIC_MODULE* song) const;
@@ -106,6 +120,15 @@ class Mixer {
     void mix_voices(float* acc, size_t frames);
     void mix_songs(float* acc, size_t frames);
     void stop_song_locked(FMUSIC_MODULE* song);
+    void rewind_later_locked(FMUSIC_MODULE* song);
+    void rewind_now_locked(FMUSIC_MODULE* song);
+    void forget_rewind_locked(FMUSIC_MODULE* song);
+    void run_rewinds_locked();
+
+    // Songs stopped and not yet rewound; more than this are rewound at once where they stop.
+    static constexpr int kMaxRewinds = 16;
+    FMUSIC_MODULE* rewinds_[kMaxRewinds] = {};
+    int rewind_count_ = 0;
 
     mutable std::mutex lock_;
     int rate_;

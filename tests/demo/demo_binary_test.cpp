@@ -275,6 +275,65 @@ TEST(DemoBinary, SavesTheFramesAskedForAsPictures) {
                        "N,N,... (at most 64)\n");
 }
 
+// The start-up benchmark's way out: the process ends, status 0, the moment the frame asked for
+// is on the display, whatever would have come next (here a demo that goes on into the flight).
+TEST(DemoBinary, EndsAtOnceAfterTheFrameAskedFor) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir dir(false);
+    link_game_data(dir);
+    make_demo(dir, "d.kvd", kFlight);
+    for (const char* n : {"1", "3"}) {
+        RunResult r = run_game_binary(dir.path(), {}, "", 60,
+                                      {"KORVESSA_PLAYDEMO=d.kvd", "KORVESSA_FRAME_HASHES=h.txt",
+                                       std::string("KORVESSA_EXIT_AFTER_FRAME=") + n});
+        EXPECT_EQ(r.exit_status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        // Every frame shown is in the hash list, and no other.
+        EXPECT_EQ(lines_of(dir.read("h.txt")).size(), static_cast<size_t>(std::atoi(n))) << n;
+    }
+    // Without a demo too: the first menu frame of a real start.
+    RunResult bare = run_game_binary(dir.path(), {}, "", 60, {"KORVESSA_EXIT_AFTER_FRAME=1"});
+    EXPECT_EQ(bare.exit_status, 0) << bare.err;
+}
+
+struct BadExitAfter {
+    const char* name;
+    std::vector<std::string> env;
+    const char* err;
+};
+
+void PrintTo(const BadExitAfter& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExitAfterRefused : public ::testing::TestWithParam<BadExitAfter> {};
+
+TEST_P(ExitAfterRefused, WithOneLineAndStatus2) {
+    TempDir dir(false);
+    RunResult r = run_game_binary(dir.path(), {}, "", 20, GetParam().env);
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, GetParam().err);
+}
+
+const char* const kNotAFrame =
+    "korvessa: KORVESSA_EXIT_AFTER_FRAME: expected a frame number from 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ExitAfterRefused,
+    ::testing::Values(BadExitAfter{"Zero", {"KORVESSA_EXIT_AFTER_FRAME=0"}, kNotAFrame},
+                      BadExitAfter{"Negative", {"KORVESSA_EXIT_AFTER_FRAME=-2"}, kNotAFrame},
+                      BadExitAfter{"NotANumber", {"KORVESSA_EXIT_AFTER_FRAME=1x"}, kNotAFrame},
+                      BadExitAfter{"BeyondLong",
+                                   {"KORVESSA_EXIT_AFTER_FRAME=99999999999999999999999"},
+                                   kNotAFrame},
+                      BadExitAfter{"WithARecording",
+                                   {"KORVESSA_EXIT_AFTER_FRAME=1", "KORVESSA_RECORD=r.kvd"},
+                                   "korvessa: KORVESSA_EXIT_AFTER_FRAME would leave the recording "
+                                   "incomplete; set one of them\n"}),
+    [](const ::testing::TestParamInfo<BadExitAfter>& i) { return std::string(i.param.name); });
+
 TEST(DemoBinary, APlaybackOnOtherSettingsIsRefused) {
     if (!have_game_data()) {
         GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;

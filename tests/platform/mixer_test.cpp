@@ -482,6 +482,54 @@ TEST(MixerSong, StopStopsAndPlayStartsAgainFromTheBeginning) {
     }
 }
 
+// Started again before any mix could rewind it, a song still starts from its beginning.
+TEST(MixerSong, StoppedAndStartedAgainAtOnceStartsFromTheBeginning) {
+    std::unique_ptr<FMUSIC_MODULE> song = module_from(tiny_mod::make_busy_mod(4));
+    ASSERT_NE(song, nullptr);
+    Mixer mixer(kRate, 64);
+    mixer.play_song(song.get());
+    std::vector<int16_t> first = render(mixer, 6000);
+    render(mixer, 3 * kRate);
+    ASSERT_TRUE(mixer.stop_song(song.get()));
+    ASSERT_TRUE(mixer.play_song(song.get()));
+    std::vector<int16_t> again = render(mixer, 6000);
+    for (size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(again[i], first[i]) << "value " << i;
+    }
+}
+
+// A stopped song waits for the next mix to be rewound; whichever of the song and the mixer goes
+// first, nothing is left pointing at the other (the sanitizer build would see it).
+TEST(MixerSong, ASongOrAMixerGoneWhileARewindWaitsLeavesNothingBehind) {
+    const std::string tune = tiny_mod::make_busy_mod(4);
+    {
+        Mixer mixer(kRate, 64);
+        std::unique_ptr<FMUSIC_MODULE> song = module_from(tune);
+        mixer.play_song(song.get());
+        render(mixer, 2000);
+        mixer.stop_song(song.get());
+        song.reset();
+        EXPECT_TRUE(silent(render(mixer, 2000)));
+    }
+    std::unique_ptr<FMUSIC_MODULE> song = module_from(tune);
+    {
+        Mixer mixer(kRate, 64);
+        mixer.play_song(song.get());
+        render(mixer, kRate);
+        mixer.stop_song(song.get());
+    }
+    // On another mixer it still starts from the beginning: as a fresh copy does, but for what
+    // libopenmpt's rewind keeps of the resampler's last steps (a unit here and there).
+    std::unique_ptr<FMUSIC_MODULE> fresh = module_from(tune);
+    Mixer a(kRate, 64), b(kRate, 64);
+    a.play_song(song.get());
+    b.play_song(fresh.get());
+    const std::vector<int16_t> rewound = render(a, 4000), from_load = render(b, 4000);
+    for (size_t i = 0; i < rewound.size(); ++i) {
+        ASSERT_NEAR(rewound[i], from_load[i], 2) << "value " << i;
+    }
+}
+
 TEST(MixerSong, SeveralSongsAndSamplesSoundTogether) {
     const std::string tune_a = tiny_mod::make_busy_mod(4);
     const std::string tune_b = left_channel_tune();

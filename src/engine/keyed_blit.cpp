@@ -1,0 +1,152 @@
+#include "engine/keyed_blit.h"
+
+#include "engine/blit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The formats this path knows what SDL writes for: four bytes a pixel, the same colour masks
+// on both sides and no alpha channel on either.
+bool formats_match(const SDL_PixelFormat* src, const SDL_PixelFormat* dst) {
+    return src->BytesPerPixel == 4 && dst->BytesPerPixel == 4 && src->Amask == 0 &&
+           dst->Amask == 0 && src->Rmask == dst->Rmask && src->Gmask == dst->Gmask &&
+           src->Bmask == dst->Bmask;
+}
+
+// Keyed, and nothing else that changes how SDL blends it.
+bool keyed_only(const SDL_Surface* s) {
+    return (s->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL)) == SDL_SRCCOLORKEY;
+}
+
+Uint32 colour_bits(const SDL_PixelFormat* f) {
+    return f->Rmask | f->Gmask | f->Bmask;
+}
+
+// The first x from `x` on (or `w`) where whether the pixel is the key changes from `in_key`.
+// Four pixels at a time where the machine can: the runs are long, and a full-screen picture
+// has half a million pixels to look at while the game starts.
+int run_end(const Uint32* row, int x, int w, Uint32 key, bool in_key) {
+#ifdef __SSE2__
+    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
+    const int same = in_key ? 0xFFFF : 0;
+    while (x + 4 <= w) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(v, k)) != same) {
+            break;
+        }
+        x += 4;
+    }
+#endif
+    while (x < w && (row[x] == key) == in_key) {
+        ++x;
+    }
+    return x;
+}
+
+const Uint32* row_of(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                           static_cast<size_t>(y) * s->pitch);
+}
+
+} // namespace
+
+KeyRuns* KeyRuns::make(SDL_Surface* picture) {
+    if (!picture || !picture->pixels || SDL_MUSTLOCK(picture) || !keyed_only(picture) ||
+        picture->w <= 0 || picture->h <= 0 || picture->w > 65535 ||
+        !formats_match(picture->format, picture->format)) {
+        return nullptr;
+    }
+    KeyRuns* runs = new KeyRuns();
+    runs->w_ = picture->w;
+    runs->h_ = picture->h;
+    runs->key_ = picture->format->colorkey;
+    runs->pixels_ = picture->pixels;
+    runs->row_start_.reserve(static_cast<size_t>(picture->h) + 1);
+    uint32_t total = 0;
+    for (int y = 0; y < picture->h; ++y) {
+        runs->row_start_.push_back(static_cast<uint32_t>(runs->runs_.size()));
+        const Uint32* row = row_of(picture, y);
+        int x = 0;
+        while (x < picture->w) {
+            const int start = run_end(row, x, picture->w, runs->key_, true);
+            x = run_end(row, start, picture->w, runs->key_, false);
+            if (x > start) {
+                runs->runs_.push_back(
+                    {total, static_cast<uint16_t>(start), static_cast<uint16_t>(x - start)});
+                total += static_cast<uint32_t>(x - start);
+            }
+        }
+    }
+    runs->row_start_.push_back(static_cast<uint32_t>(runs->runs_.size()));
+    runs->runs_.shrink_to_fit();
+    // Then the drawn pixels, in one allocation of the size now known.
+    const Uint32 mask = colour_bits(picture->format);
+    runs->drawn_.reserve(total);
+    for (int y = 0; y < picture->h; ++y) {
+        const Uint32* row = row_of(picture, y);
+        for (uint32_t r = runs->row_start_[y]; r < runs->row_start_[y + 1]; ++r) {
+            const Run& run = runs->runs_[r];
+            for (int i = run.x; i < run.x + run.len; ++i) {
+                runs->drawn_.push_back(row[i] & mask);
+            }
+        }
+    }
+    return runs;
+}
+
+bool KeyRuns::draw(SDL_Surface* picture, SDL_Surface* dst, long long x, long long y) const {
+    if (!picture || !dst || !dst->pixels || SDL_MUSTLOCK(dst) || SDL_MUSTLOCK(picture) ||
+        !keyed_only(picture) || picture->pixels != pixels_ || picture->w != w_ ||
+        picture->h != h_ || picture->format->colorkey != key_ ||
+        !formats_match(picture->format, dst->format)) {
+        return false;
+    }
+    // Placed as blit_at places it: wholly outside is nothing, the rest is pinned to SDL's 16-bit
+    // positions before clipping.
+    if (x >= dst->w || y >= dst->h || x + w_ <= 0 || y + h_ <= 0) {
+        return true;
+    }
+    auto pin = [](long long v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; };
+    const long long px = pin(x), py = pin(y);
+    const SDL_Rect& clip = dst->clip_rect;
+    const long long x0 = std::max<long long>(px, std::max<long long>(clip.x, 0));
+    const long long x1 = std::min<long long>(px + w_, std::min<long long>(clip.x + clip.w, dst->w));
+    const long long y0 = std::max<long long>(py, std::max<long long>(clip.y, 0));
+    const long long y1 = std::min<long long>(py + h_, std::min<long long>(clip.y + clip.h, dst->h));
+    if (x0 >= x1 || y0 >= y1) {
+        return true;
+    }
+    // The visible columns in the picture's own coordinates.
+    const long long from = x0 - px, to = x1 - px;
+    for (long long ty = y0; ty < y1; ++ty) {
+        const int sy = static_cast<int>(ty - py);
+        Uint32* dst_row = const_cast<Uint32*>(row_of(dst, static_cast<int>(ty)));
+        const Run* run = runs_.data() + row_start_[sy];
+        const Run* end = runs_.data() + row_start_[sy + 1];
+        for (; run != end; ++run) {
+            const long long a = std::max<long long>(run->x, from);
+            const long long b = std::min<long long>(run->x + run->len, to);
+            if (a >= b) {
+                continue;
+            }
+            // a + px >= x0 >= 0: the stretch lies on the target.
+            std::memcpy(dst_row + (a + px), drawn_.data() + run->at + (a - run->x),
+                        static_cast<size_t>(b - a) * 4);
+        }
+    }
+    return true;
+}
+
+void blit_picture(SDL_Surface* src, const KeyRuns* runs, SDL_Surface* dst, long long x,
+                  long long y) {
+    if (runs && runs->draw(src, dst, x, y)) {
+        return;
+    }
+    blit_at(src, nullptr, dst, x, y);
+}
