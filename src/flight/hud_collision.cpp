@@ -14,13 +14,13 @@ int num_col = 0;
 namespace {
 
 void write_values_inf() {
-    FILE* f = open_file_rewrite("values.inf");
+    FILE* f = open_file("values.inf", "w");
     if (!f) {
         std::printf("Values.inf could not open!");
         return;
     }
     std::fputs("0\n1\n0\n1", f);
-    close_rewritten(f);
+    std::fclose(f);
 }
 
 bool read_rule(FILE* f, hud_col& rule) {

@@ -35,7 +35,7 @@ void Kam_Enemy::Init(const char* f, SDL_Surface* scr) {
     const char* dir_name = f ? f : "";
 
     // The log only ever shows the enemy loaded last.
-    FILE* log = open_file_rewrite("enemyload.txt");
+    FILE* log = open_file("enemyload.txt", "w");
 
     // Every path is built in `direc`, the longest being the stats file's. A directory whose stats
     // path would not fit is not loaded at all, so that a cut-off name can never open some other
@@ -44,7 +44,7 @@ void Kam_Enemy::Init(const char* f, SDL_Surface* scr) {
     if (std::strlen(dir_name) + std::strlen("/stats.ini") >= sizeof(direc)) {
         direc[0] = '\0';
         if (log) {
-            close_rewritten(log);
+            std::fclose(log);
         }
         fmode = 0;
         return;
@@ -82,7 +82,7 @@ void Kam_Enemy::Init(const char* f, SDL_Surface* scr) {
     }
 
     if (log) {
-        close_rewritten(log);
+        std::fclose(log);
     }
     fmode = 0;
 }

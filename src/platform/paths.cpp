@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -102,43 +100,6 @@ FILE* open_file(const char* path, const char* mode) {
         return nullptr;
     }
     return f;
-}
-
-FILE* open_file_rewrite(const char* path) {
-    if (!path) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    const std::string real = resolve_path(path);
-    struct stat st;
-    if (stat(real.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return nullptr;
-    }
-    const int fd = ::open(real.c_str(), O_WRONLY | O_CREAT, 0666);
-    if (fd < 0) {
-        return nullptr;
-    }
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return nullptr;
-    }
-    FILE* f = fdopen(fd, "w"); // does not empty the file
-    if (!f) {
-        ::close(fd);
-    }
-    return f;
-}
-
-int close_rewritten(FILE* f) {
-    if (!f) {
-        return EOF;
-    }
-    bool ok = std::fflush(f) == 0;
-    const long end = std::ftell(f);
-    ok = ok && end >= 0 && ftruncate(fileno(f), end) == 0;
-    return std::fclose(f) == 0 && ok ? 0 : EOF;
 }
 
 SDL_RWops* open_rw(const char* path, const char* mode) {

@@ -22,15 +22,6 @@ std::string resolve_path(const char* path);
 // created as usual.
 FILE* open_file(const char* path, const char* mode);
 
-// Opens `path` to be written anew, as open_file(path, "w") does, but the old bytes stay until the
-// new ones are written over them: close_rewritten then cuts the file where the writing ended, and
-// the file is the same as with "w". Emptying a file first makes the file system give back its
-// blocks (on some, discarding each one: milliseconds), and the game writes the same few bytes into
-// the same files at every start.
-FILE* open_file_rewrite(const char* path);
-// Flushes, cuts the file at the current position and closes it. 0, or EOF when anything failed.
-int close_rewritten(FILE* f);
-
 // The same as an SDL stream (for SDL_LoadBMP_RW, SDL_SaveBMP_RW, SDL_LoadWAV_RW); closing the
 // stream closes the file.
 SDL_RWops* open_rw(const char* path, const char* mode);

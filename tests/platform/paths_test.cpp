@@ -158,48 +158,4 @@ TEST(RegularFilesOnly, FilesToWriteAreCreatedAndReplaced) {
     SDL_FreeSurface(back);
 }
 
-// Written anew over what was there, the file holds what was written and nothing of the old,
-// whatever their lengths; a file that did not exist is created, by its name looked up as usual.
-struct RewriteCase {
-    const char* name;
-    const char* old; // null: no file yet
-    const char* written;
-};
-
-void PrintTo(const RewriteCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class Rewrite : public ::testing::TestWithParam<RewriteCase> {};
-
-TEST_P(Rewrite, LeavesExactlyWhatWasWritten) {
-    const RewriteCase& c = GetParam();
-    TempDir dir;
-    dir.write("Data/stats.ini", "");
-    if (c.old) {
-        dir.write("Data/enemyload.txt", c.old);
-    }
-    FILE* f = open_file_rewrite("data/EnemyLoad.txt");
-    ASSERT_NE(f, nullptr);
-    std::fputs(c.written, f);
-    EXPECT_EQ(close_rewritten(f), 0);
-    EXPECT_EQ(dir.read(c.old ? "Data/enemyload.txt" : "Data/EnemyLoad.txt"), c.written);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, Rewrite,
-    ::testing::Values(RewriteCase{"NoFileYet", nullptr, "data/enemy/kam/norm\n"},
-                      RewriteCase{"SameLength", "0\n1\n0\n1", "1\n0\n1\n0"},
-                      RewriteCase{"LongerBefore", "a much longer old text\n", "short\n"},
-                      RewriteCase{"ShorterBefore", "x", "a longer new text\n"},
-                      RewriteCase{"NothingWritten", "old lines\n", ""}),
-    [](const ::testing::TestParamInfo<RewriteCase>& i) { return std::string(i.param.name); });
-
-TEST(RegularFilesOnly, RewritingRefusesADirectory) {
-    TempDir dir;
-    dir.write("values.inf/inside", "");
-    EXPECT_EQ(open_file_rewrite("values.inf"), nullptr);
-    EXPECT_EQ(open_file_rewrite(nullptr), nullptr);
-}
-
 } // namespace
