@@ -65,12 +65,9 @@ void start_up(int argc, char** argv) {
     tfired[1] = 0;
     tfired[2] = 0;
 
-    // The songs load on while SDL, the display and the pictures start; they are waited for at
-    // the end, before anything can play them.
-    begin_sound_start_up();
+    sound_start_up();
 
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-        finish_sound_start_up();
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
         std::exit(1);
     }
@@ -83,7 +80,6 @@ void start_up(int argc, char** argv) {
     DisplayRequest req = display_request(argc, argv);
     screen = SDL_SetVideoMode(req.width, req.height, 32, video_flags());
     if (!screen) {
-        finish_sound_start_up();
         std::printf("Unable to set video: %s\n", SDL_GetError());
         std::exit(1);
     }
@@ -97,7 +93,6 @@ void start_up(int argc, char** argv) {
     init_menu_stuff();
     init_sprites();
     init_enemy();
-    finish_sound_start_up();
 }
 
 namespace {

@@ -50,27 +50,11 @@ unsigned char low_byte(float v) {
     return static_cast<unsigned char>(static_cast<int>(v));
 }
 
-// Reads "font.raw" by the chunk. Past the end of the file a byte reads as 255 (the end-of-file
-// marker kept to 8 bits), so a short picture file gives opaque pixels.
-class RawReader {
-  public:
-    explicit RawReader(FILE* f) : f_(f) {}
-    int next() {
-        if (at_ == got_) {
-            at_ = 0;
-            got_ = std::fread(chunk_, 1, sizeof chunk_, f_);
-            if (got_ == 0) {
-                return 0xFF;
-            }
-        }
-        return chunk_[at_++];
-    }
-
-  private:
-    FILE* f_;
-    unsigned char chunk_[16384];
-    size_t at_ = 0, got_ = 0;
-};
+// A byte of "font.raw"; past the end of the file it reads as 255 (the end-of-file marker kept to
+// 8 bits), so a short picture file gives opaque pixels.
+int read_byte(FILE* f) {
+    return std::fgetc(f) & 0xFF;
+}
 
 void release(SDLFont* f) {
     delete[] f->widths;
@@ -109,9 +93,8 @@ SDLFont* initFont(const char* fontdir, float r, float g, float b, float a) {
     unsigned char red = static_cast<unsigned char>(low_byte(r) * 255);
     unsigned char green = static_cast<unsigned char>(low_byte(g) * 255);
     unsigned char blue = static_cast<unsigned char>(low_byte(b) * 255);
-    RawReader reader(raw);
     for (size_t i = 0; i < pixels; ++i) {
-        int t = reader.next();
+        int t = read_byte(raw);
         f->data[i * 4 + 0] = red;
         f->data[i * 4 + 1] = green;
         f->data[i * 4 + 2] = blue;

@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 
 FSOUND_SAMPLE* gun1 = nullptr;
 FSOUND_SAMPLE* gun_echo[5] = {};
@@ -25,14 +23,6 @@ FSOUND_SAMPLE* load_sample(const char* name) {
     return FSOUND_Sample_Load(FSOUND_FREE, name, FSOUND_LOOP_OFF, 0);
 }
 
-std::thread song_loader;
-
-void load_songs() {
-    for (int i = 0; i < kSongCount; ++i) {
-        song[i] = FMUSIC_LoadSong(kSongFiles[i]);
-    }
-}
-
 bool valid_song(int index) {
     return index >= 0 && index < kSongCount;
 }
@@ -49,7 +39,7 @@ void check_sound_version(float version) {
     }
 }
 
-void begin_sound_start_up() {
+void sound_start_up() {
     check_sound_version(FSOUND_GetVersion());
 
     if (!FSOUND_Init(32000, 64, 0)) {
@@ -67,18 +57,8 @@ void begin_sound_start_up() {
     gun3 = load_sample("data/sound/gun3.wav");
     sonicasnd = load_sample("data/sound/sonica.wav");
 
-    // The songs take longer than everything else of the sound (libopenmpt builds its tables
-    // with the first one), and need nothing of SDL: they load beside the display's start.
-    try {
-        song_loader = std::thread(load_songs);
-    } catch (const std::system_error&) {
-        load_songs(); // no thread to be had: here and now, as before
-    }
-}
-
-void finish_sound_start_up() {
-    if (song_loader.joinable()) {
-        song_loader.join();
+    for (int i = 0; i < kSongCount; ++i) {
+        song[i] = FMUSIC_LoadSong(kSongFiles[i]);
     }
     // Only the flight music is mixed in full stereo; the others are centred.
     FMUSIC_SetPanSeperation(song[0], 1.0f);
@@ -86,11 +66,6 @@ void finish_sound_start_up() {
         FMUSIC_SetPanSeperation(song[i], 0.0f);
     }
     cur_song = 0;
-}
-
-void sound_start_up() {
-    begin_sound_start_up();
-    finish_sound_start_up();
 }
 
 void mod_mcf() {

@@ -32,14 +32,6 @@ void check_sound_version(float version);
 // handles and are not reported. Nothing plays and no volume is set.
 void sound_start_up();
 
-// sound_start_up in two halves, so that the songs load while the display and the pictures are
-// made: the first does all of it but the songs, whose loading it starts on a thread of its own;
-// the second waits for them and gives them their pan separations and `cur_song` = 0. Between
-// the two nothing may touch `song`. Every begin is followed by one finish, also on the way out
-// of a failed start.
-void begin_sound_start_up();
-void finish_sound_start_up();
-
 // Once per flight frame after the frame delay: counts the music-key lock down to 0.
 void mod_mcf();
 

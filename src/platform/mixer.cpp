@@ -82,14 +82,9 @@ std::unique_ptr<FMUSIC_MODULE> make_module(const void* data, size_t size) {
         return nullptr;
     }
     // A song that fails to load is simply absent: libopenmpt must not print its complaint.
-    // By default libopenmpt plays every song through once as it loads, to list its subsongs and
-    // their lengths. The game asks for neither (a song repeats for ever from its start), and the
-    // sound is the same without: the listing is skipped, which halves a song's loading time.
-    const openmpt_module_initial_ctl ctls[] = {{"load.skip_subsongs_init", "1"},
-                                               {nullptr, nullptr}};
     openmpt_module* mod = openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent,
                                                              nullptr, openmpt_error_func_ignore,
-                                                             nullptr, nullptr, nullptr, ctls);
+                                                             nullptr, nullptr, nullptr, nullptr);
     if (!mod) {
         return nullptr;
     }
