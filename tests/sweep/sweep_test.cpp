@@ -136,7 +136,10 @@ bool is_picture(const std::string& file) {
 // The cases the test command runs. Every settings file, frame list, font file, sample and song
 // removed and cut in half: each of those has a loader or a message of its own. The pictures (two
 // thirds of the tree, all through the one picture loader) and the random bytes are sampled, one
-// case in four, by a fixed hash of the case: the same sample every run.
+// case in kSampleOneIn, by a fixed hash of the case: the same sample every run. Each case costs
+// about a second of processor time, so this keeps the test command's share near 200 cases.
+constexpr uint64_t kSampleOneIn = 4;
+
 bool in_default_set(const std::string& file, Damage damage) {
     if (damage != Damage::RandomBytes && !is_picture(file)) {
         return true;
@@ -144,7 +147,7 @@ bool in_default_set(const std::string& file, Damage damage) {
     uint64_t h = fnv1a(kFnvOffset, "sweep", 5);
     h = fnv1a(h, file.data(), file.size());
     const int d = static_cast<int>(damage);
-    return fnv1a(h, &d, sizeof d) % 4 == 0;
+    return fnv1a(h, &d, sizeof d) % kSampleOneIn == 0;
 }
 
 std::vector<Case> cases(bool default_set) {
