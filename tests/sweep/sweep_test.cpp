@@ -3,7 +3,8 @@
 // tree, playing the committed demo from the title menu through its whole flight, back to the
 // menu and out through Quit. Whatever a player did to one file, the game must end normally:
 // status 0, no signal, nothing on standard error (no sanitizer report, no playback out of step),
-// every frame of the demo shown, and what the game says about a missing file said exactly once.
+// every frame of the demo shown, and what the game says about a missing file said once for each
+// time the file is loaded.
 //
 // The committed demo is a scripted one: it pins no settings and no final state, so a damaged
 // settings file changes the play but not the verdict. Its own end is the check: a game that
