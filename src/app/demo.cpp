@@ -523,7 +523,8 @@ void finish_at_exit() {
 }
 
 void print_timedemo_line() {
-    const double seconds = now_seconds() - session.begin_time;
+    // A start-up that ended the process (a missing "Options.ini") never started the clock.
+    const double seconds = session.began ? now_seconds() - session.begin_time : 0.0;
     std::vector<float>& w = session.work_ms;
     std::sort(w.begin(), w.end());
     double median = 0, p99 = 0;
@@ -815,7 +816,9 @@ int demo_finish() {
     } else if (s.playing) {
         // A playback ends where its recording ended: at the demo's end, or with the game
         // stopping by itself after the last frame.
-        if (!s.ended && s.frame < s.demo.frame_count) {
+        if (!s.began) {
+            out_of_step("the game ended during its start-up, before the demo began");
+        } else if (!s.ended && s.frame < s.demo.frame_count) {
             out_of_step("the game ended in frame %u, the demo goes on to frame %u", s.frame + 1,
                         s.demo.frame_count);
         } else {

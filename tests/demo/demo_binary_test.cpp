@@ -253,6 +253,26 @@ TEST(DemoBinary, TimedemoPrintsOneLineAndEndsWithStatus0) {
               1);
 }
 
+// The start-up ends the process by itself before the demo begins: its own status stands, and
+// neither a frame nor a second of the demo is claimed.
+TEST(DemoBinary, ATimedemoWithoutOptionsIniSaysItNeverBegan) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir dir(false);
+    link_game_data(dir);
+    ASSERT_EQ(unlink((dir.path() + "/Options.ini").c_str()), 0);
+    make_demo(dir, "t.kvd", kFlight);
+    RunResult r = run_game_binary(dir.path(), {}, "", 60, {"KORVESSA_TIMEDEMO=t.kvd"});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.out, "Options.ini not found, aborting.\n"
+                     "timedemo: 0 frames, 0.000 s, 0.0 fps, frame work median 0.000 ms, 99th "
+                     "percentile 0.000 ms\n");
+    EXPECT_EQ(r.err, "korvessa: t.kvd: playback out of step: the game ended during its start-up, "
+                     "before the demo began\n");
+}
+
 TEST(DemoBinary, SavesTheFramesAskedForAsPictures) {
     if (!have_game_data()) {
         GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
