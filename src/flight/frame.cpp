@@ -42,18 +42,8 @@ void reseed() {
 
 // The ship of the current attitude; an attitude the ship does not have shows no ship.
 void draw_ship() {
-    switch (pfmode) {
-    case 0:
-        playertl.draw();
-        break;
-    case 1:
-        player.draw();
-        break;
-    case 2:
-        playertr.draw();
-        break;
-    default:
-        break;
+    if (CSprite* ship = ship_sprite()) {
+        ship->draw();
     }
 }
 

@@ -37,20 +37,6 @@ void hit_by(Kam_Enemy& e, CSprite* shots, int* flags, int count, int damage) {
     }
 }
 
-// The ship sprite on show, or null for an attitude that shows none.
-CSprite* ship_sprite() {
-    switch (pfmode) {
-    case 0:
-        return &playertl;
-    case 1:
-        return &player;
-    case 2:
-        return &playertr;
-    default:
-        return nullptr;
-    }
-}
-
 // The enemy blows up on the ship. The shield takes the blow while it has any points; what it
 // cannot absorb is lost. Only an empty shield lets the hull take it.
 void ram(Kam_Enemy& e) {

@@ -48,20 +48,6 @@ constexpr int kEchoStart = 30;
 constexpr int kSonicaFrames = 4;
 constexpr float kSonicaAnimSpeed = 0.8f; // the blast animates a little faster than drawn
 
-// The ship sprite of the current attitude, or none for an attitude the ship does not have.
-CSprite* ship_sprite() {
-    switch (pfmode) {
-    case 0:
-        return &playertl;
-    case 1:
-        return &player;
-    case 2:
-        return &playertr;
-    default:
-        return nullptr;
-    }
-}
-
 void recoil(double amount) {
     y = static_cast<float>(static_cast<double>(y) + amount);
 }

@@ -22,3 +22,16 @@ int svol = 255;
 
 CSprite player, playertl, playertr;
 CSpriteBase playerbase, playertlbase, playertrbase;
+
+CSprite* ship_sprite() {
+    switch (pfmode) {
+    case 0:
+        return &playertl;
+    case 1:
+        return &player;
+    case 2:
+        return &playertr;
+    default:
+        return nullptr;
+    }
+}

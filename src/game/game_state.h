@@ -33,3 +33,7 @@ extern int svol;               // sound-effect volume, 0 to 255
 // The ship: straight, turning left, turning right.
 extern CSprite player, playertl, playertr;
 extern CSpriteBase playerbase, playertlbase, playertrbase;
+
+// The ship sprite of the current attitude (`pfmode`): `playertl`, `player` or `playertr`; null
+// for an attitude the ship does not have, which shows no ship and fires no shot.
+CSprite* ship_sprite();
