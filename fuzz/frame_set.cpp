@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (base->mAnim[i].image) {
             SDL_FreeSurface(base->mAnim[i].image);
         }
+        delete base->mAnim[i].runs;
     }
     delete[] base->mAnim;
     delete base;
