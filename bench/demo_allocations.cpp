@@ -10,6 +10,7 @@
 // counts, the input step and the flip included. Prints, last, "allocations_per_frame: N".
 #include "app/demo.h"
 #include "app/startup.h"
+#include "support/alloc_hook.h"
 
 #include <pthread.h>
 
@@ -24,25 +25,18 @@ int main() {
 }
 #else
 
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-}
-
 namespace {
 
 bool armed = false;
 pthread_t game_thread;
 long allocations = 0;
 
-inline void count() {
+void count() {
     if (armed && pthread_equal(pthread_self(), game_thread)) {
         ++allocations;
     }
 }
+const bool hooked = (set_alloc_hook(count), true);
 
 struct Noted {
     long frame;
@@ -93,39 +87,6 @@ void report() {
 
 } // namespace
 
-extern "C" {
-void* malloc(size_t n) {
-    count();
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size) {
-    count();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n) {
-    count();
-    return __libc_realloc(p, n);
-}
-void* memalign(size_t align, size_t n) {
-    count();
-    return __libc_memalign(align, n);
-}
-void* aligned_alloc(size_t align, size_t n) {
-    return memalign(align, n);
-}
-int posix_memalign(void** out, size_t align, size_t n) {
-    void* p = memalign(align, n);
-    if (!p) {
-        return 12; // ENOMEM
-    }
-    *out = p;
-    return 0;
-}
-void free(void* p) {
-    __libc_free(p);
-}
-}
-
 int main(int argc, char** argv) {
     if (!std::getenv("KORVESSA_PLAYDEMO")) {
         std::fprintf(stderr, "usage: KORVESSA_PLAYDEMO=DEMO bench_demo_allocations (in a game "
@@ -136,7 +97,15 @@ int main(int argc, char** argv) {
     std::atexit(report);
     game_thread = pthread_self();
     set_demo_frame_observer(observe);
+    // The count must see an allocation of this thread, or its zero would mean nothing.
     armed = true;
+    void* volatile probe = std::malloc(24); // volatile: the call must really be made
+    std::free(probe);
+    if (allocations != 1) {
+        std::fprintf(stderr, "the allocation count does not work\n");
+        return 1;
+    }
+    allocations = 0;
     return SDL_main(argc, argv);
 }
 

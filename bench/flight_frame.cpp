@@ -28,6 +28,8 @@
 #include "game/game_state.h"
 #include "platform/ticks.h"
 
+#include "support/alloc_hook.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -39,17 +41,7 @@
 #include <unistd.h>
 #include <vector>
 
-#if !defined(__SANITIZE_ADDRESS__)
-#define KORVESSA_COUNT_ALLOCS 1
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-}
-
+#ifdef KORVESSA_COUNT_ALLOCS
 namespace {
 std::atomic<bool> counting{false};
 thread_local bool frame_thread = false;
@@ -65,40 +57,8 @@ inline void count_one() {
         }
     }
 }
+const bool hooked = (set_alloc_hook(count_one), true);
 } // namespace
-
-extern "C" {
-void* malloc(size_t n) {
-    count_one();
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size) {
-    count_one();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n) {
-    count_one();
-    return __libc_realloc(p, n);
-}
-void* memalign(size_t align, size_t n) {
-    count_one();
-    return __libc_memalign(align, n);
-}
-void* aligned_alloc(size_t align, size_t n) {
-    return memalign(align, n);
-}
-int posix_memalign(void** out, size_t align, size_t n) {
-    void* p = memalign(align, n);
-    if (!p) {
-        return 12; // ENOMEM
-    }
-    *out = p;
-    return 0;
-}
-void free(void* p) {
-    __libc_free(p);
-}
-}
 #endif
 
 namespace {
@@ -138,7 +98,7 @@ void start_game() {
 #ifdef KORVESSA_COUNT_ALLOCS
         // The count must see an allocation of this thread, or its zero would mean nothing.
         counting = true;
-        void* probe = std::malloc(24);
+        void* volatile probe = std::malloc(24); // volatile: the call must really be made
         counting = false;
         std::free(probe);
         if (frame_allocations != 1) {

@@ -5,6 +5,8 @@
 // family below while a draw runs, so the "allocs/draw" counter is measured, not assumed.
 #include "engine/csprite.h"
 
+#include "support/alloc_hook.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -13,55 +15,14 @@
 #include <string>
 #include <sys/stat.h>
 
-#if !defined(__SANITIZE_ADDRESS__)
-#define KORVESSA_COUNT_ALLOCS 1
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-}
-
 namespace {
 bool counting = false;
 long allocations = 0;
+void count_one() {
+    allocations += counting;
+}
+const bool hooked = (set_alloc_hook(count_one), true);
 } // namespace
-
-extern "C" {
-void* malloc(size_t n) {
-    allocations += counting;
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size) {
-    allocations += counting;
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n) {
-    allocations += counting;
-    return __libc_realloc(p, n);
-}
-void* memalign(size_t align, size_t n) {
-    allocations += counting;
-    return __libc_memalign(align, n);
-}
-void* aligned_alloc(size_t align, size_t n) {
-    return memalign(align, n);
-}
-int posix_memalign(void** out, size_t align, size_t n) {
-    void* p = memalign(align, n);
-    if (!p) {
-        return 12; // ENOMEM
-    }
-    *out = p;
-    return 0;
-}
-void free(void* p) {
-    __libc_free(p);
-}
-}
-#endif
 
 namespace {
 
