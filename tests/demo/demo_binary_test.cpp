@@ -24,9 +24,10 @@ using test_support::TempDir;
 
 namespace {
 
+// The tree's own root as the build knows it: __FILE__ is not reliable for this, a compiler cache
+// or a prefix map may have made it relative.
 std::string source_dir() {
-    std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/demo/"));
+    return KORVESSA_SOURCE_DIR;
 }
 
 std::string read_file(const std::string& path) {

@@ -48,9 +48,10 @@ const std::string kGame = KORVESSA_GAME_DIR;
 const char* const kSettingsFiles[] = {"Options.ini", "Framework.ini", "speed.ini",
                                       "Hud Collision.ini"};
 
+// The tree's own root as the build knows it: __FILE__ is not reliable for this, a compiler cache
+// or a prefix map may have made it relative.
 std::string source_dir() {
-    std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/sweep/"));
+    return KORVESSA_SOURCE_DIR;
 }
 
 std::string demo_path() {
