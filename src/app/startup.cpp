@@ -1,10 +1,9 @@
 #include "app/startup.h"
 
-#include "app/demo.h"
-
+#include "app/ini.h"
+#include "demo/demo.h"
 #include "flight/controls.h"
 #include "game/game_state.h"
-#include "app/ini.h"
 #include "game/sound.h"
 #include "flight/brass.h"
 #include "flight/frame.h"

@@ -1,13 +1,15 @@
 // The game binary with demos: a session recorded while a scripted demo drives it plays back to
 // the same pictures, bad demos are refused before anything starts, the timedemo prints its line,
 // and the committed demo still shows the frames its hash list says it does.
-#include "app/demo_format.h"
+#include "demo/format.h"
 #include "demo_script.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include <algorithm>
 
 #include <dirent.h>
 #include <fstream>
@@ -24,9 +26,10 @@ using test_support::TempDir;
 
 namespace {
 
+// The build says where the sources are: __FILE__ may be relative to where the compiler ran
+// (a compiler cache rewrites it so), which is not where the tests run.
 std::string source_dir() {
-    std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/demo/"));
+    return KORVESSA_SOURCE_DIR;
 }
 
 std::string read_file(const std::string& path) {
@@ -175,17 +178,35 @@ std::vector<BadFile> bad_files() {
     std::string other_version = good;
     other_version[8] = 2;
     std::string garbage_after_header = good.substr(0, kDemoHeaderSize) + "\x7f\x01\x02\x03";
+    auto with_display = [&](uint16_t width, uint16_t height) {
+        std::string b = good;
+        b[12] = static_cast<char>(width);
+        b[13] = static_cast<char>(width >> 8);
+        b[14] = static_cast<char>(height);
+        b[15] = static_cast<char>(height >> 8);
+        return b;
+    };
+    // One key snapshot more than a demo may hold, a byte each.
+    std::string too_long = good.substr(0, kDemoHeaderSize) + std::string(kDemoMaxFrames + 1, 'S');
+    // A frame of a million quit events: a few megabytes of file, 8 MiB of playback.
+    std::string too_many_events = good.substr(0, kDemoHeaderSize) + std::string(1000000, 'Q') + "S";
     return {
         {"Missing", false, "", "cannot open: No such file or directory"},
         {"Empty", true, "", "empty file, not a demo"},
         {"WrongMagic", true, "KORVDEMX" + good.substr(8), "not a demo (no KORVDEMO header)"},
         {"OtherVersion", true, other_version, "demo format 2, this build reads 1"},
-        // The header, the first frame's two tick runs (5 and 4 bytes), then the middle of its
-        // key snapshot.
-        {"TruncatedMidRecord", true, good.substr(0, kDemoHeaderSize + 5 + 4 + 2),
-         "demo cut short in frame 1 (byte 41)"},
-        {"TruncatedBeforeTheEnd", true, good.substr(0, good.size() - 13),
-         "demo cut short in frame 6 (no end marker)"},
+        {"CutInTheHeader", true, good.substr(0, 20), "demo cut short in its header"},
+        // Before anything starts: SDL would be asked for a display it refuses.
+        {"DisplayHuge", true, with_display(65535, 65535),
+         "display size 65535x65535 not supported (64x48 to 7680x4320)"},
+        {"DisplayTiny", true, with_display(1, 1),
+         "display size 1x1 not supported (64x48 to 7680x4320)"},
+        {"EndedDuringTheStartUp", true, with_display(0, 0),
+         "the recording ended during the start-up, before the game began: nothing to play"},
+        {"LongerThanADemoMayBe", true, too_long,
+         "longer than a demo may be (more than 1048576 frames)"},
+        {"MoreEventsThanASessionMakes", true, too_many_events,
+         "more events and tick runs than a session makes (1000000 of them in 1 frames)"},
         {"Garbage", true, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
          "not a demo (no KORVDEMO header)"},
         {"GarbageAfterTheHeader", true, garbage_after_header,
@@ -215,6 +236,75 @@ INSTANTIATE_TEST_SUITE_P(Files, BadDemoFile, ::testing::ValuesIn(bad_files()),
                          [](const ::testing::TestParamInfo<BadFile>& i) {
                              return std::string(i.param.name);
                          });
+
+TEST(DemoBinary, AFileLargerThanADemoMayBeIsRefusedUnread) {
+    // A sparse file: its size says enough, nothing of it needs reading.
+    TempDir dir(false);
+    dir.write("big.kvd", good_demo_bytes());
+    ASSERT_EQ(
+        ::truncate((dir.path() + "/big.kvd").c_str(), static_cast<off_t>(kDemoMaxFileSize) + 1), 0);
+    RunResult r = run_game_binary(dir.path(), {}, "", 20, {"KORVESSA_PLAYDEMO=big.kvd"});
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, "korvessa: big.kvd: larger than a demo may be (67108864 bytes at most)\n");
+}
+
+TEST(DemoBinary, ADirectoryIsRefused) {
+    TempDir dir(false);
+    dir.write("d.kvd/x", "");
+    RunResult r = run_game_binary(dir.path(), {}, "", 20, {"KORVESSA_PLAYDEMO=d.kvd"});
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("korvessa: d.kvd: ", 0), 0u) << r.err;
+}
+
+// A recording cut off anywhere (a kill, a crash, a full disk) plays to its last whole frame: the
+// frames it shows are the first ones of the whole run, and it ends with status 0.
+TEST(DemoBinary, ACutRecordingPlaysToItsLastWholeFrame) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir dir(false);
+    link_game_data(dir);
+    make_demo(dir, "drive.kvd", kFlight);
+    RunResult rec = run_game_binary(dir.path(), {}, "", 60,
+                                    {"KORVESSA_PLAYDEMO=drive.kvd", "KORVESSA_RECORD=run.kvd",
+                                     "KORVESSA_FRAME_HASHES=whole.txt"});
+    ASSERT_EQ(rec.exit_status, 0) << rec.err;
+    const std::string whole = dir.read("run.kvd");
+    const std::vector<std::string> all = lines_of(dir.read("whole.txt"));
+    ASSERT_GT(all.size(), 100u);
+    size_t previous = 0;
+    for (size_t keep : {kDemoHeaderSize + 3, whole.size() / 4, whole.size() / 2 + 1,
+                        whole.size() - 14, whole.size() - 5}) {
+        dir.write("cut.kvd", whole.substr(0, keep));
+        RunResult play = run_game_binary(
+            dir.path(), {}, "", 60, {"KORVESSA_PLAYDEMO=cut.kvd", "KORVESSA_FRAME_HASHES=cut.txt"});
+        EXPECT_EQ(play.exit_status, 0) << keep << ": " << play.err;
+        EXPECT_EQ(play.err, "") << keep;
+        const std::vector<std::string> shown = lines_of(dir.read("cut.txt"));
+        ASSERT_LE(shown.size(), all.size()) << keep;
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), all.begin())) << keep;
+        EXPECT_GE(shown.size(), previous) << keep;
+        previous = shown.size();
+    }
+    // Cut only in its end marker, the run is whole but for its last frame's drawing.
+    EXPECT_GE(previous + 1, all.size());
+}
+
+// A write error while recording (here: a full device) is said once and ends with status 2, and
+// the game is not stopped by it.
+TEST(DemoBinary, AWriteErrorWhileRecordingEndsWithStatus2) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir dir(false);
+    link_game_data(dir);
+    make_demo(dir, "drive.kvd", "frames 3\n");
+    RunResult r = run_game_binary(dir.path(), {}, "", 60,
+                                  {"KORVESSA_PLAYDEMO=drive.kvd", "KORVESSA_RECORD=/dev/full"});
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, "korvessa: /dev/full: cannot write the demo: No space left on device\n");
+}
 
 TEST(DemoBinary, PlayAndTimedemoTogetherAreRefused) {
     TempDir dir(false);

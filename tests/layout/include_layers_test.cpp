@@ -1,7 +1,8 @@
-// The code's rooms and the one way their includes may point: the shell (app) over the game's
-// screens (flight, menu), over the shared state and sound model (game), over the engine, over the
-// platform layer. A reader knows from an include line which way the data flows; this test keeps
-// it so.
+// The code's rooms and the one way their includes may point: the shell (app) over the demos
+// (demo: recording, playback, the timedemo, which sit behind the game's input and clock seams and
+// know the screens' pacing), over the game's screens (flight, menu), over the shared state and
+// sound model (game), over the engine, over the platform layer. A reader knows from an include line
+// which way the data flows; this test keeps it so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,8 @@ const std::map<std::string, std::vector<std::string>> kMayInclude = {
     {"game", {"engine", "platform"}},
     {"flight", {"game", "engine", "platform"}},
     {"menu", {"game", "engine", "platform"}},
-    {"app", {"flight", "menu", "game", "engine", "platform"}},
+    {"demo", {"flight", "menu", "game", "engine", "platform"}},
+    {"app", {"demo", "flight", "menu", "game", "engine", "platform"}},
 };
 
 std::vector<std::string> files_in(const std::string& dir) {

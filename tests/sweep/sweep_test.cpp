@@ -32,7 +32,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/demo_format.h"
+#include "demo/format.h"
 
 #include <SDL.h>
 
@@ -48,9 +48,9 @@ const std::string kGame = KORVESSA_GAME_DIR;
 const char* const kSettingsFiles[] = {"Options.ini", "Framework.ini", "speed.ini",
                                       "Hud Collision.ini"};
 
+// The build says where the sources are: __FILE__ may be relative to where the compiler ran.
 std::string source_dir() {
-    std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/sweep/"));
+    return KORVESSA_SOURCE_DIR;
 }
 
 std::string demo_path() {
