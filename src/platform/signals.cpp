@@ -46,6 +46,12 @@ void install_termination_signals() {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (int sig : kSignals) {
+        // A signal ignored from the start stays ignored: whoever started the game asked for
+        // that (nohup ignores SIGHUP, a shell's background job SIGINT).
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
+            continue;
+        }
         sigaction(sig, &sa, nullptr);
     }
 }
@@ -59,7 +65,10 @@ void end_if_terminated() {
     if (sig != 0) {
         // Whatever happens from here on, a further signal of the kind ends the program at once.
         for (int s : kSignals) {
-            std::signal(s, SIG_DFL);
+            struct sigaction old {};
+            if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == on_termination) {
+                std::signal(s, SIG_DFL);
+            }
         }
         std::fflush(stdout);
         std::exit(128 + sig);
@@ -81,6 +90,9 @@ void wait_or_end(unsigned ms) {
 
 void reset_termination_signals_for_tests() {
     noted = 0;
+    char drain[16];
+    while (wake_pipe[0] >= 0 && ::read(wake_pipe[0], drain, sizeof drain) > 0) {
+    }
     for (int sig : kSignals) {
         std::signal(sig, SIG_DFL);
     }

@@ -10,7 +10,8 @@
 // putting its own in, which would turn the signals into a quit event the title menu only notes.
 #pragma once
 
-// Installs the handlers (SA_RESTART: a file being read when the signal comes is read on).
+// Installs the handlers (SA_RESTART: a file being read when the signal comes is read on). A
+// signal ignored when the game starts (nohup, a shell's background job) stays ignored.
 void install_termination_signals();
 
 // The noted signal, or 0.
