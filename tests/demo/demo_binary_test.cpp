@@ -306,6 +306,144 @@ TEST(DemoBinary, AWriteErrorWhileRecordingEndsWithStatus2) {
     EXPECT_EQ(r.err, "korvessa: /dev/full: cannot write the demo: No space left on device\n");
 }
 
+// ---------------------------------------------------------------------------------------------
+// Out of step: a recording altered after the fact, played back by the real game, ends with
+// status 3 and one line that says how.
+
+// A parsed demo written out again with the format's own encoders, as the recorder writes it (a
+// snapshot that repeats the previous one is a 'S').
+std::string encode(const Demo& d) {
+    std::vector<uint16_t> last;
+    std::string out;
+    uint8_t item[kDemoMaxItem];
+    auto add = [&](size_t n) { out.append(reinterpret_cast<const char*>(item), n); };
+    add(put_demo_header(d.header, item));
+    uint32_t event = 0, seed = 0, clock = 0;
+    for (size_t f = 0; f < d.frames.size(); ++f) {
+        const DemoFrame& fr = d.frames[f];
+        for (; event < fr.events_end; ++event) {
+            add(put_demo_event(d.events[event], item));
+        }
+        for (uint32_t r = fr.seed_begin; r < fr.seed_end; ++r) {
+            add(put_demo_run(kTagSeedRun, seed, d.seed_runs[r].value, d.seed_runs[r].count, item));
+            seed = d.seed_runs[r].value;
+        }
+        for (uint32_t r = fr.clock_begin; r < fr.clock_end; ++r) {
+            add(put_demo_run(kTagClockRun, clock, d.clock_runs[r].value, d.clock_runs[r].count,
+                             item));
+            clock = d.clock_runs[r].value;
+        }
+        if (f < d.frame_count) {
+            const std::vector<uint16_t> keys(d.keys.begin() + fr.keys_begin,
+                                             d.keys.begin() + fr.keys_end);
+            add(keys == last ? put_demo_same_keys(item)
+                             : put_demo_keys(keys.data(), keys.size(), item));
+            last = keys;
+        }
+    }
+    add(put_demo_end(d.frame_count, d.final_state, item));
+    return out;
+}
+
+struct Alteration {
+    const char* name;
+    void (*alter)(Demo& d);
+    std::string (*expected)(const Demo& original);
+};
+
+void PrintTo(const Alteration& a, std::ostream* os) {
+    *os << a.name;
+}
+
+const Alteration kAlterations[] = {
+    // The demo holds one tick count fewer than the game reads: the seed of the last frame's
+    // drawing is gone.
+    {"FewerTickCountsThanTheGameReads",
+     [](Demo& d) {
+         d.seed_runs.pop_back();
+         --d.frames.back().seed_end;
+     },
+     [](const Demo& d) {
+         return "the game read more tick counts in frame " + std::to_string(d.frame_count + 1) +
+                " than were recorded";
+     }},
+    // And one more than it reads.
+    {"MoreTickCountsThanTheGameReads",
+     [](Demo& d) {
+         d.seed_runs.push_back({d.seed_runs.back().value, 1});
+         ++d.frames.back().seed_end;
+     },
+     [](const Demo& d) {
+         return "the game read fewer tick counts in frame " + std::to_string(d.frame_count + 1) +
+                " than were recorded (at the end)";
+     }},
+    // Five frames with nothing held after the one where Escape ended the game.
+    {"TheGameEndsBeforeItsDemo",
+     [](Demo& d) {
+         const DemoFrame tail = d.frames.back();
+         d.frames.pop_back();
+         for (int i = 0; i < 5; ++i) {
+             DemoFrame f = tail;
+             f.keys_begin = f.keys_end = 0;
+             if (i > 0) {
+                 f.seed_begin = f.seed_end;
+                 f.clock_begin = f.clock_end;
+             }
+             d.frames.push_back(f);
+         }
+         DemoFrame empty = tail;
+         empty.seed_begin = tail.seed_end;
+         empty.clock_begin = tail.clock_end;
+         d.frames.push_back(empty);
+         d.frame_count += 5;
+     },
+     [](const Demo& d) {
+         return "the game ended in frame " + std::to_string(d.frame_count + 1) +
+                ", the demo goes on to frame " + std::to_string(d.frame_count + 5);
+     }},
+    {"AnotherFinalState", [](Demo& d) { d.final_state ^= 1; },
+     [](const Demo&) {
+         return std::string("the game ended in another state than it was recorded in");
+     }},
+};
+
+class OutOfStep : public ::testing::TestWithParam<Alteration> {};
+
+TEST_P(OutOfStep, EndsWithStatus3AndOneLineThatSaysHow) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    const Alteration& a = GetParam();
+    TempDir dir(false);
+    link_game_data(dir);
+    // Into the flight and out by Escape: the last frame draws, and reads the seed for it.
+    make_demo(dir, "drive.kvd",
+              "frames 1 keys=RETURN\nframes 20 keys=SPACE\nevent keydown ESCAPE\nframes 1\n");
+    RunResult rec = run_game_binary(dir.path(), {}, "", 60,
+                                    {"KORVESSA_PLAYDEMO=drive.kvd", "KORVESSA_RECORD=run.kvd"});
+    ASSERT_EQ(rec.exit_status, 0) << rec.err;
+    Demo d;
+    std::string error;
+    ASSERT_TRUE(load_demo((dir.path() + "/run.kvd").c_str(), &d, &error)) << error;
+    ASSERT_TRUE(d.complete);
+    ASSERT_GT(d.frames.back().seed_end, d.frames.back().seed_begin) << "no seed in the tail";
+    // Unaltered, the encoding is the recording itself, and it plays with status 0.
+    ASSERT_EQ(encode(d), dir.read("run.kvd"));
+    const Demo original = d;
+    a.alter(d);
+    dir.write("altered.kvd", encode(d));
+
+    RunResult play = run_game_binary(dir.path(), {}, "", 60, {"KORVESSA_PLAYDEMO=altered.kvd"});
+    EXPECT_EQ(play.exit_status, 3);
+    EXPECT_EQ(play.err,
+              "korvessa: altered.kvd: playback out of step: " + a.expected(original) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Alterations, OutOfStep, ::testing::ValuesIn(kAlterations),
+                         [](const ::testing::TestParamInfo<Alteration>& i) {
+                             return std::string(i.param.name);
+                         });
+
 TEST(DemoBinary, PlayAndTimedemoTogetherAreRefused) {
     TempDir dir(false);
     dir.write("a.kvd", good_demo_bytes());
