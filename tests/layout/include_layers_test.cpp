@@ -70,6 +70,27 @@ TEST(IncludeLayers, EveryIncludePointsDown) {
     EXPECT_GT(checked, 50) << "the scan found hardly any includes: is the source tree there?";
 }
 
+// The README's Layout paragraph names every room, so a reader of it finds each one.
+TEST(IncludeLayers, TheReadmeNamesEveryRoom) {
+    std::ifstream in(std::string(KORVESSA_SOURCE_DIR) + "/README.md");
+    std::string text, line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) {
+            inside = line == "## Layout";
+            continue;
+        }
+        if (inside) {
+            text += line + " ";
+        }
+    }
+    ASSERT_FALSE(text.empty()) << "README.md has no Layout section";
+    for (const auto& room : kMayInclude) {
+        EXPECT_NE(text.find("`src/" + room.first + "`"), std::string::npos)
+            << "the README's Layout paragraph does not name src/" << room.first;
+    }
+}
+
 // Every room of src/ is one the table knows, so a new room has to say where it stands.
 TEST(IncludeLayers, EveryRoomOfTheSourceTreeHasItsPlace) {
     const std::string src = std::string(KORVESSA_SOURCE_DIR) + "/src";
