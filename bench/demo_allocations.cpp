@@ -8,7 +8,7 @@
 // once per frame, the menu never does. The first displayed frame carries the start-up with it
 // and is left out. Everything a frame does from the end of one flip to the end of the next
 // counts, the input step and the flip included. Prints, last, "allocations_per_frame: N".
-#include "app/demo.h"
+#include "demo/demo.h"
 #include "app/startup.h"
 #include "support/alloc_hook.h"
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Makes the fuzzers' seed corpora from a generated data tree: every frame set, the font, every
-# sample and song, and every settings file, packed the way the fuzz targets unpack them.
+# sample and song, every settings file, packed the way the fuzz targets unpack them, and the
+# committed demos.
 # Usage: fuzz/make_corpus.sh GAME_DIR OUT_DIR
 set -euo pipefail
 game=$1
 out=$2
 marker=$'\n@KVPART@\n'
 rm -rf "$out"
-mkdir -p "$out"/{frame_set,font,sample,song,options,framework,speed,hud_collision,stats}
+mkdir -p "$out"/{frame_set,font,sample,song,options,framework,speed,hud_collision,stats,demo}
 
 n=0
 while IFS= read -r -d '' info; do
@@ -46,3 +47,6 @@ cp "$game/Framework.ini" "$out/framework/"
 cp "$game/speed.ini" "$out/speed/"
 cp "$game/Hud Collision.ini" "$out/hud_collision/hud_collision.ini"
 cp "$game/data/enemy/kam/stats.ini" "$out/stats/"
+
+source=$(cd "$(dirname "$0")/.." && pwd)
+for f in "$source"/demos/*.kvd "$source"/tests/install/*.kvd; do cp "$f" "$out/demo/"; done

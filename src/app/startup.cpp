@@ -1,10 +1,9 @@
 #include "app/startup.h"
 
-#include "app/demo.h"
-
+#include "app/ini.h"
+#include "demo/demo.h"
 #include "flight/controls.h"
 #include "game/game_state.h"
-#include "app/ini.h"
 #include "game/sound.h"
 #include "flight/brass.h"
 #include "flight/frame.h"
@@ -16,6 +15,7 @@
 #include "flight/waves.h"
 #include "flight/weapons.h"
 #include "menu/menu.h"
+#include "platform/signals.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +65,9 @@ void start_up(int argc, char** argv) {
     tfired[1] = 0;
     tfired[2] = 0;
 
+    end_if_terminated();
     sound_start_up();
+    end_if_terminated();
 
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
@@ -90,9 +92,15 @@ void start_up(int argc, char** argv) {
         }
     }
 
+    // Loading the pictures is the longest part of the start-up: a termination signal that
+    // comes meanwhile is acted on between its steps.
+    end_if_terminated();
     init_menu_stuff();
+    end_if_terminated();
     init_sprites();
+    end_if_terminated();
     init_enemy();
+    end_if_terminated();
 }
 
 namespace {
@@ -200,6 +208,9 @@ void run_game() {
 }
 
 int SDL_main(int argc, char** argv) {
+    // First of all, so that SDL leaves these signals to us (it puts its own in only where none
+    // is) and a signal during the start-up is noted too.
+    install_termination_signals();
     demo_start_up(&argc, &argv); // KORVESSA_RECORD, _PLAYDEMO, _TIMEDEMO, _FRAME_HASHES
     start_up(argc, argv);
     demo_begin();

@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include "platform/signals.h"
+
 namespace {
 
 InputSource current = {nullptr, nullptr};
@@ -43,6 +45,9 @@ int input_poll_event(SDL_Event* event) {
 }
 
 Uint8* input_key_state() {
+    // The key snapshot is where every frame of the menu and the flight acts on a termination
+    // signal: the boundary of a demo's frames, so a recording ended here plays to this point.
+    end_if_terminated();
     return current.key_state ? current.key_state() : SDL_GetKeyState(nullptr);
 }
 

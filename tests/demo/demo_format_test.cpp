@@ -1,6 +1,7 @@
 // The demo file's bytes and the scripts that make demos: what is written is what is read back,
-// and every malformed file is refused with a reason.
-#include "app/demo_format.h"
+// a recording cut off plays to its last whole frame, and every malformed file is refused with a
+// reason.
+#include "demo/format.h"
 #include "demo_script.h"
 
 #include <SDL.h>
@@ -152,6 +153,26 @@ Bytes patched(size_t at, uint8_t value) {
     return b;
 }
 
+Bytes with_display(uint16_t width, uint16_t height) {
+    Bytes b = recorded_demo();
+    b[12] = static_cast<uint8_t>(width);
+    b[13] = static_cast<uint8_t>(width >> 8);
+    b[14] = static_cast<uint8_t>(height);
+    b[15] = static_cast<uint8_t>(height >> 8);
+    return b;
+}
+
+// A header, `count` one-byte items `tag`, then `frames` empty snapshots and the end marker.
+Bytes many(uint8_t tag, size_t count, uint32_t frames) {
+    Builder b;
+    b.bytes.insert(b.bytes.end(), count, tag);
+    for (uint32_t i = 0; i < frames; ++i) {
+        b.same();
+    }
+    const uint32_t snapshots = tag == kTagSameKeys ? static_cast<uint32_t>(count) : frames;
+    return b.end(snapshots).bytes;
+}
+
 std::vector<BadCase> bad_cases() {
     const Bytes good = recorded_demo();
     Bytes trailing = good;
@@ -162,15 +183,24 @@ std::vector<BadCase> bad_cases() {
         {"ShorterThanTheMagic", Bytes{'K', 'O', 'R'}, "not a demo"},
         {"OtherVersion", with_version(2), "demo format 2, this build reads 1"},
         {"CutInTheHeader", cut(20), "demo cut short in its header"},
-        {"CutInARecord", cut(kDemoHeaderSize + 9), "demo cut short in frame 1"},
-        {"CutBeforeTheEnd", cut(good.size() - 13), "demo cut short in frame 4 (no end marker)"},
-        {"CutInTheEndMarker", cut(good.size() - 4), "demo cut short in frame 4"},
         {"UnknownRecord", patched(kDemoHeaderSize, 0x7a), "bad record 0x7a at byte 32"},
         {"BytesAfterTheEnd", trailing, "1 bytes after the end marker"},
         {"WrongFrameCount", patched(good.size() - 12, 4),
          "end marker counts 4 frames, the file holds 3"},
         {"UnknownFlags", patched(18, 0x80), "unknown flags"},
-        {"BadDisplay", patched(16, 9), "bad demo header"},
+        {"BadDisplayMode", patched(16, 9), "bad demo header (display mode 9)"},
+        {"DisplayTooWide", with_display(7681, 768), "display size 7681x768 not supported"},
+        {"DisplayTooHigh", with_display(1024, 4321), "display size 1024x4321 not supported"},
+        {"DisplayTooNarrow", with_display(63, 768), "display size 63x768 not supported"},
+        {"DisplayTooLow", with_display(1024, 47), "display size 1024x47 not supported"},
+        {"DisplayHuge", with_display(65535, 65535), "display size 65535x65535 not supported"},
+        {"EndedDuringTheStartUp", with_display(0, 0),
+         "the recording ended during the start-up, before the game began"},
+        {"MoreFramesThanADemoMayHold", many(kTagSameKeys, kDemoMaxFrames + 1, 0),
+         "longer than a demo may be (more than 1048576 frames)"},
+        // Two million quit events in one frame: 16 MiB for what a session never makes.
+        {"MoreEventsThanASessionMakes", many(kTagQuit, 2000000, 1),
+         "more events and tick runs than a session makes (2000000 of them in 1 frames)"},
         {"KeyOutOfRange", Builder().keys({400}).end(1).bytes, "bad key snapshot"},
         {"KeysOutOfOrder", Builder().keys({SDLK_UP, SDLK_SPACE}).end(1).bytes, "bad key snapshot"},
         {"EndlessRunInARecording", Builder().run(kTagSeedRun, 0, 7, 0).same().end(1).bytes,
@@ -194,15 +224,88 @@ INSTANTIATE_TEST_SUITE_P(Files, BadDemo, ::testing::ValuesIn(bad_cases()),
                              return std::string(i.param.name);
                          });
 
-TEST(DemoFormat, GarbageAfterAGoodHeaderIsRefusedWithoutReadingPastTheEnd) {
-    // Every prefix of a good demo and a run of noise: never accepted, never out of bounds.
+// A recording cut off anywhere: what it holds up to its last key snapshot plays, the rest is
+// left out, and there is no final state to compare.
+struct Cut {
+    const char* name;
+    size_t keep; // bytes kept of recorded_demo()
+    uint32_t frames;
+    size_t events, seed_runs, clock_runs;
+};
+
+void PrintTo(const Cut& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// recorded_demo() item by item: clock run 4 bytes, key down 7, snapshot 5 (frame 1 ends at 48),
+// seed run 3, clock runs 3 and 3, quit 1, same 1 (frame 2 ends at 59), seed run 3, snapshot 9
+// (frame 3 ends at 71), seed run 3, end marker 13 (87 bytes in all).
+const Cut kCuts[] = {
+    {"HeaderOnly", 32, 0, 0, 0, 0},         {"InTheFirstRun", 34, 0, 0, 0, 0},
+    {"InTheFirstSnapshot", 46, 0, 0, 0, 0}, {"AfterTheFirstFrame", 48, 1, 1, 0, 1},
+    {"InTheSecondFrame", 55, 1, 1, 0, 1},   {"AfterTheSecondFrame", 59, 2, 2, 1, 3},
+    {"InTheThirdSnapshot", 66, 2, 2, 1, 3}, {"BeforeTheEndMarker", 74, 3, 2, 2, 3},
+    {"InTheEndMarker", 80, 3, 2, 2, 3},
+};
+
+class CutRecording : public ::testing::TestWithParam<Cut> {};
+
+TEST_P(CutRecording, PlaysToItsLastWholeFrame) {
+    const Cut& c = GetParam();
     const Bytes good = recorded_demo();
+    ASSERT_EQ(good.size(), 87u);
+    Bytes b(good.begin(), good.begin() + static_cast<long>(c.keep));
+    Demo d;
+    std::string error;
+    ASSERT_TRUE(parse_demo(b.data(), b.size(), &d, &error)) << error;
+    EXPECT_FALSE(d.complete);
+    EXPECT_EQ(d.frame_count, c.frames);
+    ASSERT_EQ(d.frames.size(), c.frames + 1u);
+    EXPECT_EQ(d.events.size(), c.events);
+    EXPECT_EQ(d.seed_runs.size(), c.seed_runs);
+    EXPECT_EQ(d.clock_runs.size(), c.clock_runs);
+    EXPECT_EQ(d.final_state, 0u);
+    // The tail after the last whole frame is empty: nothing of the frame that was cut is played.
+    const DemoFrame& tail = d.frames.back();
+    EXPECT_EQ(tail.seed_begin, tail.seed_end);
+    EXPECT_EQ(tail.clock_begin, tail.clock_end);
+    EXPECT_EQ(tail.events_end, c.events);
+    EXPECT_EQ(d.header.width, 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefixes, CutRecording, ::testing::ValuesIn(kCuts),
+                         [](const ::testing::TestParamInfo<Cut>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(DemoFormat, TheWholeFileIsComplete) {
+    const Bytes good = recorded_demo();
+    Demo d;
+    std::string error;
+    ASSERT_TRUE(parse_demo(good.data(), good.size(), &d, &error)) << error;
+    EXPECT_TRUE(d.complete);
+    EXPECT_EQ(d.final_state, 0xabcdefu);
+}
+
+TEST(DemoFormat, EveryPrefixAndNoiseStaysInBoundsAndNeverGainsFrames) {
+    // Every prefix of a good demo: refused only while the header is incomplete, then a cut
+    // recording whose frames never go down as bytes are added. Then a run of noise after a good
+    // header: refused, never read out of bounds (the sanitizer build would say).
+    const Bytes good = recorded_demo();
+    uint32_t frames = 0;
     for (size_t keep = 0; keep < good.size(); ++keep) {
         Bytes b(good.begin(), good.begin() + static_cast<long>(keep));
         Demo d;
         std::string error;
-        EXPECT_FALSE(parse_demo(b.data(), b.size(), &d, &error)) << keep;
+        const bool ok = parse_demo(b.data(), b.size(), &d, &error);
+        EXPECT_EQ(ok, keep >= kDemoHeaderSize) << keep << ": " << error;
+        if (ok) {
+            EXPECT_GE(d.frame_count, frames) << keep;
+            EXPECT_LE(d.frame_count, 3u) << keep;
+            frames = d.frame_count;
+        }
     }
+    EXPECT_EQ(frames, 3u);
     Bytes noise(good.begin(), good.begin() + kDemoHeaderSize);
     uint32_t state = 12345;
     for (int i = 0; i < 4000; ++i) {
@@ -212,6 +315,42 @@ TEST(DemoFormat, GarbageAfterAGoodHeaderIsRefusedWithoutReadingPastTheEnd) {
     Demo d;
     std::string error;
     EXPECT_FALSE(parse_demo(noise.data(), noise.size(), &d, &error));
+}
+
+TEST(DemoFormat, UnpacksIntoPoolsOfExactlyTheSizeNeeded) {
+    // A long session of few bytes a frame: the pools are asked for once, at their final size,
+    // not grown by doubling (which would ask for up to twice as much).
+    Builder b;
+    const uint32_t kFrames = 100000;
+    for (uint32_t i = 0; i < kFrames; ++i) {
+        b.run(kTagSeedRun, i, i + 1, 1).same();
+    }
+    b.quit().end(kFrames);
+    Demo d;
+    std::string error;
+    ASSERT_TRUE(parse_demo(b.bytes.data(), b.bytes.size(), &d, &error)) << error;
+    EXPECT_EQ(d.frames.size(), kFrames + 1u);
+    EXPECT_EQ(d.frames.capacity(), d.frames.size());
+    EXPECT_EQ(d.seed_runs.capacity(), d.seed_runs.size());
+    EXPECT_EQ(d.events.capacity(), 1u);
+    EXPECT_LE(demo_memory(d.frames.size(), d.keys.size(), d.events.size(),
+                          d.seed_runs.size() + d.clock_runs.size()),
+              kDemoMemoryPerFrame * d.frames.size());
+}
+
+TEST(DemoFormat, TheLargestDemoStaysWithinItsStatedMemory) {
+    // The limits together: the most a file may make playback ask for, about 97 MiB.
+    const size_t most = kDemoMemoryPerFrame * (size_t(kDemoMaxFrames) + 1) + kDemoMemorySlack;
+    EXPECT_LT(most, size_t(100) << 20);
+    // A frame-only file at the frame limit fits it.
+    const Bytes b = many(kTagSameKeys, kDemoMaxFrames, 0);
+    Demo d;
+    std::string error;
+    ASSERT_TRUE(parse_demo(b.data(), b.size(), &d, &error)) << error;
+    EXPECT_EQ(d.frame_count, kDemoMaxFrames);
+    EXPECT_LE(demo_memory(d.frames.capacity(), d.keys.capacity(), d.events.capacity(),
+                          d.seed_runs.capacity() + d.clock_runs.capacity()),
+              most);
 }
 
 // ---------------------------------------------------------------------------------------------

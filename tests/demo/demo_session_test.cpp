@@ -3,8 +3,8 @@
 // events and keys, then a flight phase that takes events and keys first, reseeds the generator
 // from the tick count and draws. The machine behind the seams is scripted, so the recorded run
 // is known and the playback can be compared with it picture by picture.
-#include "app/demo.h"
-#include "app/demo_format.h"
+#include "demo/demo.h"
+#include "demo/format.h"
 #include "engine/csprite.h"
 #include "engine/display.h"
 #include "support/support.h"

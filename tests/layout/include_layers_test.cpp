@@ -1,7 +1,8 @@
-// The code's rooms and the one way their includes may point: the shell (app) over the game's
-// screens (flight, menu), over the shared state and sound model (game), over the engine, over the
-// platform layer. A reader knows from an include line which way the data flows; this test keeps
-// it so.
+// The code's rooms and the one way their includes may point: the shell (app) over the demos
+// (demo: recording, playback, the timedemo, which sit behind the game's input and clock seams and
+// know the screens' pacing), over the game's screens (flight, menu), over the shared state and
+// sound model (game), over the engine, over the platform layer. A reader knows from an include line
+// which way the data flows; this test keeps it so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,8 @@ const std::map<std::string, std::vector<std::string>> kMayInclude = {
     {"game", {"engine", "platform"}},
     {"flight", {"game", "engine", "platform"}},
     {"menu", {"game", "engine", "platform"}},
-    {"app", {"flight", "menu", "game", "engine", "platform"}},
+    {"demo", {"flight", "menu", "game", "engine", "platform"}},
+    {"app", {"demo", "flight", "menu", "game", "engine", "platform"}},
 };
 
 std::vector<std::string> files_in(const std::string& dir) {
@@ -66,6 +68,27 @@ TEST(IncludeLayers, EveryIncludePointsDown) {
         }
     }
     EXPECT_GT(checked, 50) << "the scan found hardly any includes: is the source tree there?";
+}
+
+// The README's Layout paragraph names every room, so a reader of it finds each one.
+TEST(IncludeLayers, TheReadmeNamesEveryRoom) {
+    std::ifstream in(std::string(KORVESSA_SOURCE_DIR) + "/README.md");
+    std::string text, line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) {
+            inside = line == "## Layout";
+            continue;
+        }
+        if (inside) {
+            text += line + " ";
+        }
+    }
+    ASSERT_FALSE(text.empty()) << "README.md has no Layout section";
+    for (const auto& room : kMayInclude) {
+        EXPECT_NE(text.find("`src/" + room.first + "`"), std::string::npos)
+            << "the README's Layout paragraph does not name src/" << room.first;
+    }
 }
 
 // Every room of src/ is one the table knows, so a new room has to say where it stands.

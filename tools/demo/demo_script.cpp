@@ -1,6 +1,6 @@
 #include "demo_script.h"
 
-#include "app/demo_format.h"
+#include "demo/format.h"
 #include "app/startup.h"
 
 #include <SDL.h>

@@ -3,7 +3,7 @@
 // before it is written.
 #include "demo_script.h"
 
-#include "app/demo_format.h"
+#include "demo/format.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,9 +1,10 @@
-#include "app/demo_format.h"
+#include "demo/format.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -175,6 +176,166 @@ size_t put_demo_end(uint32_t frames, uint64_t final_state, uint8_t* out) {
     return 13;
 }
 
+size_t demo_memory(size_t frames, size_t keys, size_t events, size_t runs) {
+    return frames * sizeof(DemoFrame) + keys * sizeof(uint16_t) + events * sizeof(DemoEvent) +
+           runs * sizeof(DemoRun);
+}
+
+namespace {
+
+// What one walk over the items found.
+struct Walk {
+    size_t keys = 0, events = 0, seed_runs = 0, clock_runs = 0;
+    uint32_t frames = 0;  // key snapshots
+    size_t frame_end = 0; // offset just past the last key snapshot (or the header)
+    size_t keys_at_frame = 0, events_at_frame = 0, seed_at_frame = 0, clock_at_frame = 0;
+    bool complete = false; // ended at its end marker
+    uint64_t final_state = 0;
+};
+
+// Walks the items of `data` after the header. With `demo` null it only checks and counts;
+// otherwise it fills the demo's pools, which the first walk has sized. A walk that runs out of
+// bytes (no end marker, or an item cut in half) is a cut recording: it stops at its last key
+// snapshot. Any other fault fails with its reason.
+bool walk_items(const uint8_t* data, size_t size, bool synthetic, Demo* demo, Walk* w,
+                std::string* error) {
+    Reader r(data, size);
+    for (size_t i = 0; i < kDemoHeaderSize; ++i) {
+        r.u8();
+    }
+    uint32_t seed_prev = 0, clock_prev = 0;
+    DemoFrame frame;
+    uint32_t last_keys_begin = 0, last_keys_end = 0;
+    w->frame_end = kDemoHeaderSize;
+    for (;;) {
+        const size_t at = r.pos();
+        const uint32_t frame_no = w->frames; // counted from 0
+        if (r.at_end()) {
+            return true; // cut off: no end marker
+        }
+        const uint8_t tag = r.u8();
+        switch (tag) {
+        case kTagKeys: {
+            uint16_t n = r.u16();
+            if (!r.ok() || r.left() < 2u * n) {
+                return true; // cut off in this snapshot
+            }
+            if (n > kDemoKeyLimit) {
+                *error = format("bad key snapshot at byte %zu (frame %u)", at, frame_no + 1);
+                return false;
+            }
+            frame.keys_begin = static_cast<uint32_t>(w->keys);
+            int previous = -1;
+            for (uint16_t i = 0; i < n; ++i) {
+                uint16_t key = r.u16();
+                if (key >= kDemoKeyLimit || static_cast<int>(key) <= previous) {
+                    *error = format("bad key snapshot at byte %zu (frame %u)", at, frame_no + 1);
+                    return false;
+                }
+                previous = key;
+                if (demo) {
+                    demo->keys.push_back(key);
+                }
+                ++w->keys;
+            }
+            frame.keys_end = static_cast<uint32_t>(w->keys);
+            last_keys_begin = frame.keys_begin;
+            last_keys_end = frame.keys_end;
+            break;
+        }
+        case kTagSameKeys:
+            frame.keys_begin = last_keys_begin;
+            frame.keys_end = last_keys_end;
+            break;
+        case kTagQuit:
+            if (demo) {
+                demo->events.push_back(DemoEvent{});
+            }
+            ++w->events;
+            continue;
+        case kTagKeyDown: {
+            DemoEvent e;
+            e.tag = kTagKeyDown;
+            e.sym = r.u16();
+            e.mod = r.u16();
+            e.unicode = r.u16();
+            if (!r.ok()) {
+                return true;
+            }
+            if (demo) {
+                demo->events.push_back(e);
+            }
+            ++w->events;
+            continue;
+        }
+        case kTagSeedRun:
+        case kTagClockRun: {
+            uint32_t delta = 0, count = 0;
+            bool good = r.varint(&delta) && r.varint(&count);
+            if (!r.ok()) {
+                return true;
+            }
+            if (!good || (count == 0 && !synthetic)) {
+                *error = format("bad tick run at byte %zu (frame %u)", at, frame_no + 1);
+                return false;
+            }
+            const bool seed = tag == kTagSeedRun;
+            uint32_t& prev = seed ? seed_prev : clock_prev;
+            prev += static_cast<uint32_t>(unzigzag(delta));
+            if (demo) {
+                (seed ? demo->seed_runs : demo->clock_runs).push_back({prev, count});
+            }
+            ++(seed ? w->seed_runs : w->clock_runs);
+            continue;
+        }
+        case kTagEnd: {
+            uint32_t frames = r.u32();
+            uint64_t state = r.u64();
+            if (!r.ok()) {
+                return true;
+            }
+            if (frames != frame_no) {
+                *error = format("end marker counts %u frames, the file holds %u", frames, frame_no);
+                return false;
+            }
+            if (!r.at_end()) {
+                *error = format("%zu bytes after the end marker", r.left());
+                return false;
+            }
+            w->complete = true;
+            w->final_state = state;
+            return true;
+        }
+        default:
+            *error = format("bad record 0x%02x at byte %zu (frame %u)", tag, at, frame_no + 1);
+            return false;
+        }
+        // A key snapshot closes the frame.
+        if (w->frames >= kDemoMaxFrames) {
+            *error = format("longer than a demo may be (more than %u frames)", kDemoMaxFrames);
+            return false;
+        }
+        ++w->frames;
+        w->frame_end = r.pos();
+        w->keys_at_frame = w->keys;
+        w->events_at_frame = w->events;
+        w->seed_at_frame = w->seed_runs;
+        w->clock_at_frame = w->clock_runs;
+        if (demo) {
+            frame.events_end = static_cast<uint32_t>(w->events);
+            frame.seed_end = static_cast<uint32_t>(w->seed_runs);
+            frame.clock_end = static_cast<uint32_t>(w->clock_runs);
+            demo->frames.push_back(frame);
+        }
+        DemoFrame next;
+        next.seed_begin = static_cast<uint32_t>(w->seed_runs);
+        next.clock_begin = static_cast<uint32_t>(w->clock_runs);
+        frame = next;
+    }
+}
+
+} // namespace
+
 bool parse_demo(const uint8_t* data, size_t size, Demo* demo, std::string* error) {
     *demo = Demo();
     if (size == 0) {
@@ -199,7 +360,7 @@ bool parse_demo(const uint8_t* data, size_t size, Demo* demo, std::string* error
         return false;
     }
     uint16_t header_size = r.u16();
-    DemoHeader& h = demo->header;
+    DemoHeader h;
     h.width = r.u16();
     h.height = r.u16();
     h.cur_res = static_cast<int16_t>(r.u16());
@@ -215,134 +376,75 @@ bool parse_demo(const uint8_t* data, size_t size, Demo* demo, std::string* error
             format("bad demo header (size %u, this build's is %zu)", header_size, kDemoHeaderSize);
         return false;
     }
-    if (h.width == 0 || h.height == 0 || h.cur_res < 0 || h.cur_res > 5) {
-        *error =
-            format("bad demo header (display %ux%u, cur_res %d)", h.width, h.height, h.cur_res);
+    if (h.width == 0 && h.height == 0) {
+        *error = "the recording ended during the start-up, before the game began: nothing to play";
+        return false;
+    }
+    if (h.width < kDemoMinWidth || h.width > kDemoMaxWidth || h.height < kDemoMinHeight ||
+        h.height > kDemoMaxHeight) {
+        *error = format("display size %ux%u not supported (%ux%u to %ux%u)", h.width, h.height,
+                        kDemoMinWidth, kDemoMinHeight, kDemoMaxWidth, kDemoMaxHeight);
+        return false;
+    }
+    if (h.cur_res < 0 || h.cur_res > 5) {
+        *error = format("bad demo header (display mode %d)", h.cur_res);
         return false;
     }
     if (h.flags & ~kDemoKnownFlags) {
         *error = format("bad demo header (unknown flags 0x%x)", h.flags);
         return false;
     }
-
     const bool synthetic = h.flags & kDemoSyntheticTicks;
-    uint32_t seed_prev = 0, clock_prev = 0;
-    DemoFrame frame;
-    uint32_t last_keys_begin = 0, last_keys_end = 0;
-    for (;;) {
-        const size_t at = r.pos();
-        const uint32_t frame_no = static_cast<uint32_t>(demo->frames.size()); // counted from 0
-        if (r.at_end()) {
-            *error = format("demo cut short in frame %u (no end marker)", frame_no + 1);
-            return false;
-        }
-        const uint8_t tag = r.u8();
-        auto cut_short = [&] {
-            *error = format("demo cut short in frame %u (byte %zu)", frame_no + 1, at);
-            return false;
-        };
-        switch (tag) {
-        case kTagKeys: {
-            uint16_t n = r.u16();
-            if (!r.ok() || r.left() < 2u * n) {
-                return cut_short();
-            }
-            if (n > kDemoKeyLimit) {
-                *error = format("bad key snapshot at byte %zu (frame %u)", at, frame_no + 1);
-                return false;
-            }
-            frame.keys_begin = static_cast<uint32_t>(demo->keys.size());
-            int previous = -1;
-            for (uint16_t i = 0; i < n; ++i) {
-                uint16_t key = r.u16();
-                if (key >= kDemoKeyLimit || static_cast<int>(key) <= previous) {
-                    *error = format("bad key snapshot at byte %zu (frame %u)", at, frame_no + 1);
-                    return false;
-                }
-                previous = key;
-                demo->keys.push_back(key);
-            }
-            frame.keys_end = static_cast<uint32_t>(demo->keys.size());
-            last_keys_begin = frame.keys_begin;
-            last_keys_end = frame.keys_end;
-            break;
-        }
-        case kTagSameKeys:
-            frame.keys_begin = last_keys_begin;
-            frame.keys_end = last_keys_end;
-            break;
-        case kTagQuit:
-            demo->events.push_back(DemoEvent{});
-            continue;
-        case kTagKeyDown: {
-            DemoEvent e;
-            e.tag = kTagKeyDown;
-            e.sym = r.u16();
-            e.mod = r.u16();
-            e.unicode = r.u16();
-            if (!r.ok()) {
-                return cut_short();
-            }
-            demo->events.push_back(e);
-            continue;
-        }
-        case kTagSeedRun:
-        case kTagClockRun: {
-            uint32_t delta = 0, count = 0;
-            bool good = r.varint(&delta) && r.varint(&count);
-            if (!r.ok()) {
-                return cut_short();
-            }
-            if (!good || (count == 0 && !synthetic)) {
-                *error = format("bad tick run at byte %zu (frame %u)", at, frame_no + 1);
-                return false;
-            }
-            uint32_t& prev = tag == kTagSeedRun ? seed_prev : clock_prev;
-            prev += static_cast<uint32_t>(unzigzag(delta));
-            (tag == kTagSeedRun ? demo->seed_runs : demo->clock_runs).push_back({prev, count});
-            continue;
-        }
-        case kTagEnd: {
-            uint32_t frames = r.u32();
-            uint64_t state = r.u64();
-            if (!r.ok()) {
-                return cut_short();
-            }
-            if (frames != frame_no) {
-                *error = format("end marker counts %u frames, the file holds %u", frames, frame_no);
-                return false;
-            }
-            if (!r.at_end()) {
-                *error = format("%zu bytes after the end marker", r.left());
-                return false;
-            }
-            frame.events_end = static_cast<uint32_t>(demo->events.size());
-            frame.seed_end = static_cast<uint32_t>(demo->seed_runs.size());
-            frame.clock_end = static_cast<uint32_t>(demo->clock_runs.size());
-            frame.keys_begin = frame.keys_end = 0;
-            demo->frames.push_back(frame);
-            demo->frame_count = frames;
-            demo->final_state = state;
-            return true;
-        }
-        default:
-            *error = format("bad record 0x%02x at byte %zu (frame %u)", tag, at, frame_no + 1);
-            return false;
-        }
-        // A key snapshot closes the frame.
-        frame.events_end = static_cast<uint32_t>(demo->events.size());
-        frame.seed_end = static_cast<uint32_t>(demo->seed_runs.size());
-        frame.clock_end = static_cast<uint32_t>(demo->clock_runs.size());
-        demo->frames.push_back(frame);
-        if (demo->frames.size() > 0xfffffff0u) {
-            *error = "too many frames";
-            return false;
-        }
-        DemoFrame next;
-        next.seed_begin = frame.seed_end;
-        next.clock_begin = frame.clock_end;
-        frame = next;
+
+    // First the whole file is checked and counted, so that nothing is allocated for a file that
+    // is refused, and the pools are allocated once at their final size.
+    Walk counted;
+    if (!walk_items(data, size, synthetic, nullptr, &counted, error)) {
+        return false;
     }
+    size_t end = size;
+    Walk kept = counted;
+    if (!counted.complete) {
+        // A cut recording: its last whole frame is where it ends.
+        end = counted.frame_end;
+        kept.keys = counted.keys_at_frame;
+        kept.events = counted.events_at_frame;
+        kept.seed_runs = counted.seed_at_frame;
+        kept.clock_runs = counted.clock_at_frame;
+    }
+    const size_t frames = size_t(kept.frames) + 1;
+    const size_t memory =
+        demo_memory(frames, kept.keys, kept.events, kept.seed_runs + kept.clock_runs);
+    if (memory > kDemoMemoryPerFrame * frames + kDemoMemorySlack) {
+        *error = format("more events and tick runs than a session makes (%zu of them in %u frames)",
+                        kept.events + kept.seed_runs + kept.clock_runs, kept.frames);
+        return false;
+    }
+    demo->keys.reserve(kept.keys);
+    demo->events.reserve(kept.events);
+    demo->seed_runs.reserve(kept.seed_runs);
+    demo->clock_runs.reserve(kept.clock_runs);
+    demo->frames.reserve(frames);
+
+    Walk filled;
+    if (!walk_items(data, end, synthetic, demo, &filled, error)) {
+        *demo = Demo();
+        return false; // not reached: the same bytes passed the first walk
+    }
+    // The tail: what the game read after the last key snapshot, up to the end marker. A cut
+    // recording has none.
+    DemoFrame tail;
+    tail.seed_begin = demo->frames.empty() ? 0 : demo->frames.back().seed_end;
+    tail.clock_begin = demo->frames.empty() ? 0 : demo->frames.back().clock_end;
+    tail.events_end = static_cast<uint32_t>(demo->events.size());
+    tail.seed_end = static_cast<uint32_t>(demo->seed_runs.size());
+    tail.clock_end = static_cast<uint32_t>(demo->clock_runs.size());
+    demo->frames.push_back(tail);
+    demo->header = h;
+    demo->frame_count = filled.frames;
+    demo->complete = counted.complete;
+    demo->final_state = counted.complete ? counted.final_state : 0;
+    return true;
 }
 
 bool load_demo(const char* path, Demo* demo, std::string* error) {
@@ -351,7 +453,18 @@ bool load_demo(const char* path, Demo* demo, std::string* error) {
         *error = format("cannot open: %s", std::strerror(errno));
         return false;
     }
+    // A regular file's size is known first, so one too large is refused before anything is
+    // read, and the bytes land in one block of their own size. A pipe is read in chunks up to
+    // the same limit.
+    struct stat st {};
+    const bool regular = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && static_cast<unsigned long long>(st.st_size) > kDemoMaxFileSize) {
+        std::fclose(f);
+        *error = format("larger than a demo may be (%zu bytes at most)", kDemoMaxFileSize);
+        return false;
+    }
     std::vector<uint8_t> data;
+    data.reserve(regular ? static_cast<size_t>(st.st_size) : 0);
     uint8_t chunk[65536];
     size_t n;
     errno = 0;

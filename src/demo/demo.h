@@ -5,7 +5,9 @@
 // takes from the queue, the one key snapshot of every menu and flight frame, and every tick
 // count it reads (the seed of every flight frame, the sprite clock of every animated draw). The
 // game reads all of these through the seams of platform/input.h, platform/ticks.h and
-// engine/csprite.h; this module sits behind those seams. The file format is app/demo_format.h.
+// engine/csprite.h; this module sits behind those seams. The room's other files do the parts: the
+// file format (demo/format.h), the recorder (demo/recorder.h), the player (demo/player.h), the
+// timedemo's clock (demo/timing.h) and the hashes a run is checked by (demo/hashes.h).
 //
 // The environment chooses what happens (read once, by demo_start_up):
 //   KORVESSA_RECORD=FILE        record this session into FILE
@@ -24,9 +26,12 @@
 //
 // Who calls what: SDL_main calls demo_start_up before the start-up, demo_begin after it, and
 // returns demo_finish's status at its end; every other end of the process reaches demo_finish
-// through an exit handler, so a recording is complete however the program ends.
+// through an exit handler, so a recording is complete however the program ends: a termination
+// signal too (platform/signals.h), which the game acts on at a frame's key snapshot, the same
+// place where a playback of that recording reaches its end.
 #pragma once
 
+#include "demo/hashes.h"
 #include "engine/csprite.h"
 #include "platform/input.h"
 #include "platform/ticks.h"
@@ -66,8 +71,9 @@ void demo_begin();
 
 // Completes the recording and the hash list, prints the timedemo's line and checks that a
 // playback ended where and as its recording did. Runs once; later calls return the same status:
-// 0, or 3 when the playback went out of step with its demo (one line on standard error says
-// where).
+// 0; 3 when the playback went out of step with its demo (one line on standard error says
+// where); 2 when the recording could not be written in full (one line says why). A program
+// ended by a termination signal is not out of step: it stopped where it was told to.
 int demo_finish();
 
 // Takes everything out from behind the seams and forgets the session (tests run several in one
@@ -93,17 +99,3 @@ struct DemoFrameStats {
 };
 using DemoFrameObserver = void (*)(const DemoFrameStats& stats);
 void set_demo_frame_observer(DemoFrameObserver observer); // null: none
-
-// 64-bit FNV-1a over the visible pixels of a surface, row by row (the pitch's padding is left
-// out). On 32-bit surfaces each pixel is masked to its colour bits first, so that what a blit
-// leaves in the unused byte cannot change the hash.
-uint64_t frame_hash(SDL_Surface* surface);
-
-// A hash of the settings files that change play ("speed.ini", "Framework.ini", "Hud
-// Collision.ini", the enemy's "stats.ini") and of the reload times from "Options.ini", as read
-// from the working directory and the globals now. The frame delay is left out: it changes the
-// pace, not the play.
-uint64_t demo_settings_fingerprint();
-
-// A hash of the shared game state (ship, shields, hull, weapon, shots fired, song, volumes).
-uint64_t demo_state_hash();

@@ -1,5 +1,5 @@
 // The demo file: what a recorded or scripted session holds, and how it is written and read back.
-// The game records and plays demos through app/demo.h; tools/demo/make_demo writes them from a
+// The game records and plays demos through demo/demo.h; tools/demo/make_demo writes them from a
 // script. Both share this code, so there is one definition of the bytes. docs/demo-format.md
 // describes the same layout for a reader without the code.
 //
@@ -24,6 +24,13 @@
 //     'E' frames:u32 state:u64, the end marker: the number of key snapshots in the file and the
 //         hash of the game's state at the end (kDemoFinalStateChecked). Nothing may follow it.
 //
+// A file without its end marker is a recording that was cut off (a kill, a crash, a full disk):
+// the recorder writes each frame whole as it closes, so what is on disk up to the last key
+// snapshot is good. Such a file plays to its last whole frame; anything after that snapshot (a
+// frame that was never closed, an item cut in half) is left out, and there is no final state to
+// compare. A header whose display is 0 x 0 is the recorder's provisional one: the recording
+// ended during the start-up, before the game began, and holds nothing to play.
+//
 // A frame's record is everything up to and including its key snapshot: the events the game took
 // from the queue and the tick counts it read since the previous snapshot. What comes after the
 // last snapshot (the end of the last frame: its drawing reads ticks too) sits before 'E'.
@@ -43,6 +50,22 @@ constexpr size_t kDemoHeaderSize = 32;
 constexpr size_t kDemoKeyLimit = 323;                  // SDLK_LAST of SDL 1.2
 constexpr size_t kDemoMaxItem = 3 + 2 * kDemoKeyLimit; // the largest item: a full key snapshot
 constexpr size_t kDemoMaxFileSize = size_t(64) << 20;
+
+// What a playback may hold. The unpacked demo takes about 24 bytes a frame plus 8 for each event
+// and tick run (a real session makes one to three of those a frame), so a file of a few bytes a
+// frame may unpack to many times its size. The frame count is capped, and so is the memory the
+// items need on average over the frames: whatever a file claims, playback asks for at most
+// kDemoMemoryPerFrame * (kDemoMaxFrames + 1) + kDemoMemorySlack bytes (about 97 MiB), and a
+// real session for about 40 to 80 bytes a frame. The recorder stops adding frames at the cap.
+constexpr uint32_t kDemoMaxFrames = uint32_t(1) << 20; // 4 h 51 min at 60 frames a second
+constexpr size_t kDemoMemoryPerFrame = 96;
+constexpr size_t kDemoMemorySlack = size_t(1) << 20;
+
+// The display sizes a demo may ask for: from a size the game still draws its frame on (the
+// tests play at 160 x 120) to the largest screens made (7680 x 4320). Anything else is refused
+// before the display is opened.
+constexpr uint16_t kDemoMinWidth = 64, kDemoMinHeight = 48;
+constexpr uint16_t kDemoMaxWidth = 7680, kDemoMaxHeight = 4320;
 
 enum DemoFlags : uint16_t {
     kDemoSyntheticTicks = 1,    // ticks are scripted: reading past a frame's runs is not an error
@@ -98,7 +121,11 @@ struct Demo {
     std::vector<DemoFrame> frames;
     uint32_t frame_count = 0;
     uint64_t final_state = 0;
+    bool complete = false; // the end marker is there (false: a recording cut off, see above)
 };
+
+// The bytes a demo's pools take once unpacked.
+size_t demo_memory(size_t frames, size_t keys, size_t events, size_t runs);
 
 // Encoders: each writes one piece into `out` (at least kDemoHeaderSize or kDemoMaxItem bytes)
 // and returns the number of bytes written.
@@ -111,7 +138,8 @@ size_t put_demo_run(uint8_t tag, uint32_t previous, uint32_t value, uint32_t cou
 size_t put_demo_end(uint32_t frames, uint64_t final_state, uint8_t* out);
 
 // Checks and unpacks a whole demo. On failure returns false with a one-line reason in `error`
-// (e.g. "demo format 2, this build reads 1").
+// (e.g. "demo format 2, this build reads 1"). Checks and counts first, then unpacks into pools
+// of exactly the size needed: nothing is asked for before the whole file has passed.
 bool parse_demo(const uint8_t* data, size_t size, Demo* demo, std::string* error);
 
 // Reads a file of at most kDemoMaxFileSize bytes and parses it.
