@@ -116,6 +116,8 @@ void Mixer::configure(int rate, int channels) {
     rate_ = std::max(rate, 1);
     voices_.assign(static_cast<size_t>(std::min(std::max(channels, 1), kMaxChannels)), Voice());
     next_start_ = 0;
+    limiter_reduction_ = 0.0f;
+    limiter_recovery_ = std::exp(-1.0f / (kRelease * static_cast<float>(rate_)));
 }
 
 int Mixer::rate() const {
@@ -407,6 +409,33 @@ void Mixer::mix_songs(float* acc, size_t frames) {
     }
 }
 
+// A peak limiter without look-ahead, so that a shot still sounds from the first frame it is
+// played in: where a frame of the sum would pass the ceiling, the gain drops at once to just what
+// brings it there, and afterwards it glides back towards 1. Left and right share one gain, so a
+// loud sound on one side does not pull the stereo picture over. Below the ceiling, with the gain
+// back at 1, the sum passes unchanged to the last bit.
+//
+// What is kept is the reduction (1 - gain), not the gain: a float just below 1 is too coarse for
+// the last steps of the glide, which would stall a hair short of 1. Once the reduction is too
+// small to move the gain off 1 it is dropped to 0 (and the slow denormals never come).
+void Mixer::limit(float* acc, size_t frames) {
+    float reduction = limiter_reduction_;
+    for (size_t i = 0; i < frames; ++i) {
+        reduction *= limiter_recovery_;
+        if (1.0f - reduction == 1.0f) {
+            reduction = 0.0f;
+        }
+        const float peak = std::max(std::fabs(acc[2 * i]), std::fabs(acc[2 * i + 1]));
+        if (peak * (1.0f - reduction) > kCeiling) {
+            reduction = 1.0f - kCeiling / peak;
+        }
+        const float gain = 1.0f - reduction;
+        acc[2 * i] *= gain;
+        acc[2 * i + 1] *= gain;
+    }
+    limiter_reduction_ = reduction;
+}
+
 void Mixer::render(int16_t* out, size_t frames) {
     std::lock_guard<std::mutex> guard(lock_);
     while (frames > 0) {
@@ -414,6 +443,7 @@ void Mixer::render(int16_t* out, size_t frames) {
         std::fill(acc_, acc_ + 2 * n, 0.0f);
         mix_voices(acc_, n);
         mix_songs(acc_, n);
+        limit(acc_, n);
         for (size_t i = 0; i < 2 * n; ++i) {
             out[i] = to_pcm16(acc_[i]);
         }

@@ -103,8 +103,18 @@ class Mixer {
     // Silences every channel and stops every song.
     void stop_all();
 
-    // Mixes the next `frames` stereo frames (interleaved left, right) into `out`.
+    // Mixes the next `frames` stereo frames (interleaved left, right) into `out`. A mix that
+    // stays below kCeiling comes out exactly as summed; a louder one (many shots and echoes at
+    // once) is turned down to the ceiling instead of being cut off at the rails, and comes back
+    // to full level over about a tenth of a second once it is quieter again.
     void render(int16_t* out, size_t frames);
+
+    // The loudest the output ever gets, as a fraction of full scale (-2.5 dBFS). The room above
+    // it is for the device: a sound card at 44.1 or 48 kHz resamples the mix, and the peaks it
+    // finds between our frames stand up to a tenth above them when many shots are limited.
+    static constexpr float kCeiling = 0.75f;
+    // How fast the limiter's gain recovers: the time constant of its return to 1, in seconds.
+    static constexpr float kRelease = 0.1f;
 
   private:
     static constexpr size_t kChunk = 1024;
@@ -119,6 +129,7 @@ class Mixer {
 
     void mix_voices(float* acc, size_t frames);
     void mix_songs(float* acc, size_t frames);
+    void limit(float* acc, size_t frames);
     void stop_song_locked(FMUSIC_MODULE* song);
     void rewind_later_locked(FMUSIC_MODULE* song);
     void rewind_now_locked(FMUSIC_MODULE* song);
@@ -135,6 +146,10 @@ class Mixer {
     std::vector<Voice> voices_;
     uint64_t next_start_ = 0;
     std::vector<FMUSIC_MODULE*> songs_; // the songs that are playing
+    // The limiter: how far it turns the mix down now (0 while the mix is below the ceiling;
+    // the gain is 1 minus this) and the factor by which that shrinks with every frame.
+    float limiter_reduction_ = 0.0f;
+    float limiter_recovery_ = 0.0f;
     float acc_[kChunk * 2];
     float song_buffer_[kChunk * 2];
 };

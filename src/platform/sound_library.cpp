@@ -1,5 +1,6 @@
 #include "platform/sound_library.h"
 
+#include "platform/alsa_quiet.h"
 #include "platform/mixer.h"
 #include "platform/paths.h"
 
@@ -154,10 +155,10 @@ bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags) {
 
     // The game starts its sound before SDL itself: bring up just the audio part here. The
     // game's SDL_Init later adds video and joystick and leaves the audio that is already up.
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        report_no_sound();
-        return true;
-    }
+    // What alsa-lib says on the way is held back: on a machine with no sound card at all it is
+    // only the long way of saying what our one line says.
+    AlsaMessages alsa;
+    bool opened = SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_AudioSpec want;
     SDL_memset(&want, 0, sizeof want);
     want.freq = mixrate;
@@ -168,7 +169,9 @@ bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags) {
     want.userdata = &mixer;
     // No "obtained" spec: SDL converts to whatever the device wants, so the callback always
     // sees exactly this format.
-    if (SDL_OpenAudio(&want, nullptr) < 0) {
+    opened = opened && SDL_OpenAudio(&want, nullptr) == 0;
+    alsa.finish(opened || alsa_card_present(), stderr);
+    if (!opened) {
         report_no_sound();
         return true;
     }

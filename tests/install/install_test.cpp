@@ -307,7 +307,7 @@ TEST(InstalledLayout, DesktopEntryValidatesAndStartsTheLauncherWithTheIcon) {
     EXPECT_NE(text.find("\nIcon=korvessa\n"), std::string::npos);
     EXPECT_NE(text.find("\nCategories=Game;ActionGame;\n"), std::string::npos);
     if (!have_tool("desktop-file-validate")) {
-        GTEST_SKIP() << "desktop-file-validate is not installed (scripts/setup installs it)";
+        GTEST_SKIP() << "desktop-file-validate is not installed (scripts/setup --test installs it)";
     }
     const Ended r = run({"/usr/bin/env", "desktop-file-validate", desktop}, {"PATH=/usr/bin:/bin"});
     EXPECT_TRUE(r.exited && r.status == 0 && r.out.empty()) << describe(r);

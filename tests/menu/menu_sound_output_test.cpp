@@ -3,6 +3,7 @@
 #include "menu_harness.h"
 
 #include "game/game_state.h"
+#include "game/sound.h"
 #include "menu/menu.h"
 
 #include <gtest/gtest.h>
@@ -49,11 +50,11 @@ size_t at(long byte) {
     return static_cast<size_t>(byte / 2);
 }
 
-TEST(MenuSoundOutput, TheTitleMenuPlaysItsSongAndMusicVolumeZeroSilencesIt) {
+// Starts the game in `dir` on the real data tree, its sound going to `dir`/device.raw.
+void start_on_the_real_data(const TempDir& dir, std::string& out) {
     const std::string game = KORVESSA_GAME_DIR;
     ASSERT_EQ(access((game + "/data/music/Menu.it").c_str(), R_OK), 0)
         << "the forge has not written " << game;
-    TempDir dir;
     // The real pictures, font, sounds and songs; the files the game writes stay in here.
     ASSERT_EQ(symlink((game + "/data").c_str(), (dir.path() + "/data").c_str()), 0);
     for (const char* ini : {"Options.ini", "Framework.ini", "speed.ini", "Hud Collision.ini"}) {
@@ -61,10 +62,16 @@ TEST(MenuSoundOutput, TheTitleMenuPlaysItsSongAndMusicVolumeZeroSilencesIt) {
         dir.write(ini, std::string((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>()));
     }
-    const std::string out = dir.path() + "/device.raw";
+    out = dir.path() + "/device.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     menu_test::start_game();
+}
+
+TEST(MenuSoundOutput, TheTitleMenuPlaysItsSongAndMusicVolumeZeroSilencesIt) {
+    TempDir dir;
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(start_on_the_real_data(dir, out));
     ASSERT_NE(song[4], nullptr);
     menu_cur = 2; // the Options item
 
@@ -129,6 +136,70 @@ TEST(MenuSoundOutput, TheTitleMenuPlaysItsSongAndMusicVolumeZeroSilencesIt) {
     }
     EXPECT_EQ(loud, 0u) << "samples after the music volume reached 0: "
                         << s.size() - at(silent_from + kBytesPerSecond / 4);
+}
+
+// Holding + on the options screen plays the shot at every step, one a frame, over the title song:
+// dozens of shots at full volume at once. What reaches the device (resampled by SDL to the
+// device's own rate) is loud but never at the rails, where it would have been cut off.
+TEST(MenuSoundOutput, HoldingPlusOnTheOptionsScreenNeverClips) {
+    TempDir dir;
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(start_on_the_real_data(dir, out));
+    ASSERT_NE(gun1, nullptr);
+    menu_cur = 2; // the Options item
+
+    long held_from = -1, held_until = -1;
+    enum { kTitle, kOptions, kHold, kAfter } phase = kTitle;
+    int options_frame = 0;
+    const int shown = menu_test::run_menu(
+        [&](int f) {
+            const long written = file_size(out);
+            switch (phase) {
+            case kTitle:
+                SDL_Delay(2);
+                if (written < kBytesPerSecond / 2) {
+                    return FrameInput{};
+                }
+                phase = kOptions;
+                options_frame = f;
+                return hold({SDLK_RETURN});
+            case kOptions:
+                SDL_Delay(2);
+                if (f - options_frame < 12) { // Enter is ignored for ten frames
+                    return FrameInput{};
+                }
+                held_from = written;
+                phase = kHold;
+                return hold({SDLK_PLUS});
+            case kHold:
+                SDL_Delay(14); // the game's own frame: a shot every 14 ms, for 1.5 s
+                if (written < held_from + 3 * kBytesPerSecond / 2) {
+                    return hold({SDLK_PLUS});
+                }
+                held_until = written;
+                phase = kAfter;
+                return FrameInput{};
+            case kAfter:
+                SDL_Delay(2);
+                return written < held_until + kBytesPerSecond / 2 ? FrameInput{} : escape();
+            }
+            return escape();
+        },
+        {}, 100000);
+    ASSERT_GT(shown, 0);
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(svol, 255);
+
+    const std::vector<int16_t> s = read_samples(out);
+    ASSERT_GE(s.size(), at(held_until));
+    size_t at_rails = 0;
+    int peak = 0;
+    for (size_t i = at(held_from); i < s.size(); ++i) {
+        at_rails += s[i] >= 32767 || s[i] <= -32767 ? 1 : 0;
+        peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    }
+    EXPECT_EQ(at_rails, 0u) << "of " << s.size() - at(held_from) << " samples, peak " << peak;
+    EXPECT_GT(peak, 16000); // the shots were heard, and loud
 }
 
 } // namespace

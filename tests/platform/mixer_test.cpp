@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kRate = 32000;
+// A song volume at which the busy test tunes stay below the limiter's ceiling.
+constexpr int kBelowTheCeiling = 80;
 
 std::vector<int16_t> render(Mixer& mixer, size_t frames) {
     std::vector<int16_t> out(frames * 2, 12345); // anything not written would show
@@ -95,7 +97,7 @@ TEST(Mixer, APlayedSampleStartsAtOnceWithItsOwnAmplitude) {
 struct VolumeCase {
     int volume;
     int kept;     // the channel's volume afterwards
-    int expected; // for a sample at half of full scale
+    int expected; // for a sample at 0.35 of full scale
 };
 
 void PrintTo(const VolumeCase& c, std::ostream* os) {
@@ -106,7 +108,8 @@ class MixerVolume : public ::testing::TestWithParam<VolumeCase> {};
 
 TEST_P(MixerVolume, ScalesEverySoundPlayedAfterIt) {
     Mixer mixer(kRate, 64);
-    FSOUND_SAMPLE s = constant_sample(1000, 0.5f);
+    // Two of them at full volume sum to 0.7 of full scale: loud, and still below the limiter.
+    FSOUND_SAMPLE s = constant_sample(1000, 0.35f);
     ASSERT_TRUE(mixer.set_volume(FSOUND_ALL, GetParam().volume));
     const int a = mixer.play(FSOUND_FREE, &s);
     const int b = mixer.play(FSOUND_FREE, &s);
@@ -120,14 +123,130 @@ TEST_P(MixerVolume, ScalesEverySoundPlayedAfterIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MixerVolume,
-                         ::testing::Values(VolumeCase{255, 255, 16384}, VolumeCase{128, 128, 8224},
-                                           VolumeCase{0, 0, 0}, VolumeCase{300, 255, 16384},
+                         ::testing::Values(VolumeCase{255, 255, 11469}, VolumeCase{128, 128, 5757},
+                                           VolumeCase{0, 0, 0}, VolumeCase{300, 255, 11469},
                                            VolumeCase{-5, 0, 0}),
                          [](const ::testing::TestParamInfo<VolumeCase>& info) {
                              const int v = info.param.volume;
                              return "volume_" +
                                     (v < 0 ? "minus" + std::to_string(-v) : std::to_string(v));
                          });
+
+// A shot-like sound: a decaying tone whose loudest frame is `peak` of full scale.
+FSOUND_SAMPLE shot_sample(float peak, float cycle = 37.0f, int frames = 6000) {
+    FSOUND_SAMPLE s;
+    s.rate = kRate;
+    s.channels = 1;
+    s.frames = static_cast<size_t>(frames);
+    for (int k = 0; k < frames; ++k) {
+        const float decay = 1.0f - static_cast<float>(k) / static_cast<float>(frames);
+        s.data.push_back(peak * decay * std::sin(6.2831853f * static_cast<float>(k) / cycle));
+    }
+    return s;
+}
+
+int loudest(const std::vector<int16_t>& out) {
+    int peak = 0;
+    for (int16_t v : out) {
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    return peak;
+}
+
+size_t at_the_rails(const std::vector<int16_t>& out) {
+    return static_cast<size_t>(
+        std::count_if(out.begin(), out.end(), [](int16_t v) { return v >= 32767 || v <= -32768; }));
+}
+
+double decibels(double level, double reference) {
+    return 20.0 * std::log10(level / reference);
+}
+
+// Holding + on the options screen starts the shot every frame; heavy firing with echoes stacks
+// as many. Every voice at full volume, each sound loud on its own: the sum is many times full
+// scale, and the output is turned down to the ceiling, never cut off at the rails.
+TEST(MixerLimiter, ManyLoudSoundsAtOnceNeverReachTheRails) {
+    Mixer mixer(kRate, 64);
+    std::vector<FSOUND_SAMPLE> shots;
+    for (int k = 0; k < 4; ++k) {
+        shots.push_back(shot_sample(0.45f + 0.15f * static_cast<float>(k), 31.0f + 7.0f * k));
+    }
+    std::vector<int16_t> out;
+    for (int frame = 0; frame < 100; ++frame) { // a shot every 14 ms for 1.4 s
+        mixer.play(FSOUND_FREE, &shots[static_cast<size_t>(frame) % shots.size()]);
+        const std::vector<int16_t> part = render(mixer, 448);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(at_the_rails(out), 0u);
+    const int ceiling = static_cast<int>(std::lround(Mixer::kCeiling * 32768.0f));
+    EXPECT_LE(loudest(out), ceiling);
+    EXPECT_GT(loudest(out), ceiling * 95 / 100); // turned down to the ceiling, not far below it
+}
+
+// Far past full scale, a sum of one sign comes out of that sign: nothing wraps around.
+TEST(MixerLimiter, ASumFarPastFullScaleKeepsItsSign) {
+    FSOUND_SAMPLE down = constant_sample(2000, -0.9f);
+    Mixer one_sided(kRate, 64);
+    for (int k = 0; k < 64; ++k) {
+        one_sided.play(FSOUND_FREE, &down);
+    }
+    std::vector<int16_t> out = render(one_sided, 1500);
+    const int ceiling = static_cast<int>(std::lround(Mixer::kCeiling * 32768.0f));
+    for (size_t i = 0; i < out.size(); ++i) {
+        ASSERT_LE(out[i], -ceiling + 1) << "value " << i;
+        ASSERT_GE(out[i], -ceiling) << "value " << i;
+    }
+}
+
+// One sound at full volume below the ceiling is exactly what it was before there was a limiter:
+// the same level (well within half a decibel) and, below the ceiling, the same samples.
+struct LoneSoundCase {
+    const char* name;
+    float peak;
+};
+
+class MixerLoneSound : public ::testing::TestWithParam<LoneSoundCase> {};
+
+TEST_P(MixerLoneSound, KeepsItsLevel) {
+    FSOUND_SAMPLE s = shot_sample(GetParam().peak);
+    Mixer mixer(kRate, 64);
+    ASSERT_EQ(mixer.play(FSOUND_FREE, &s), 0);
+    const std::vector<int16_t> out = render(mixer, 6000);
+    double sum = 0, own = 0;
+    for (size_t f = 0; f < 6000; ++f) {
+        const double want = std::nearbyint(s.data[f] * 32768.0);
+        ASSERT_NEAR(out[2 * f], want, 1.0) << "frame " << f;
+        ASSERT_EQ(out[2 * f + 1], out[2 * f]) << "frame " << f;
+        sum += static_cast<double>(out[2 * f]) * out[2 * f];
+        own += want * want;
+    }
+    EXPECT_NEAR(decibels(std::sqrt(sum), std::sqrt(own)), 0.0, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peaks, MixerLoneSound,
+                         ::testing::Values(LoneSoundCase{"like_the_shot", 0.42f},
+                                           LoneSoundCase{"just_below_the_ceiling",
+                                                         Mixer::kCeiling - 0.01f}),
+                         [](const ::testing::TestParamInfo<LoneSoundCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// After a burst that had to be turned down, the gain comes back: a shot a second later is as
+// loud as on a mixer that never heard the burst.
+TEST(MixerLimiter, AShotAfterALoudBurstIsHeardAtItsOwnLevelAgain) {
+    FSOUND_SAMPLE shot = shot_sample(0.42f);
+    FSOUND_SAMPLE loud = constant_sample(1600, 0.8f);
+    Mixer burst(kRate, 64), fresh(kRate, 64);
+    for (int k = 0; k < 16; ++k) {
+        burst.play(FSOUND_FREE, &loud);
+    }
+    render(burst, 2 * kRate); // the burst, then silence
+    burst.play(FSOUND_FREE, &shot);
+    fresh.play(FSOUND_FREE, &shot);
+    const std::vector<int16_t> after = render(burst, 6000), own = render(fresh, 6000);
+    EXPECT_NEAR(decibels(rms(after), rms(own)), 0.0, 0.05);
+    EXPECT_EQ(loudest(after), loudest(own));
+}
 
 TEST(Mixer, AVolumeChangeReachesASoundAlreadyPlayingAndStaysWithTheChannel) {
     Mixer mixer(kRate, 4);
@@ -467,6 +586,8 @@ TEST(MixerSong, StopStopsAndPlayStartsAgainFromTheBeginning) {
     std::unique_ptr<FMUSIC_MODULE> song = module_from(tiny_mod::make_busy_mod(4));
     ASSERT_NE(song, nullptr);
     Mixer mixer(kRate, 64);
+    // Below the limiter's ceiling, so that nothing but the song decides what is heard.
+    mixer.set_song_volume(song.get(), kBelowTheCeiling);
     mixer.play_song(song.get());
     std::vector<int16_t> first = render(mixer, 6000);
     render(mixer, 3 * kRate);
@@ -487,6 +608,8 @@ TEST(MixerSong, StoppedAndStartedAgainAtOnceStartsFromTheBeginning) {
     std::unique_ptr<FMUSIC_MODULE> song = module_from(tiny_mod::make_busy_mod(4));
     ASSERT_NE(song, nullptr);
     Mixer mixer(kRate, 64);
+    // Below the limiter's ceiling, so that nothing but the song decides what is heard.
+    mixer.set_song_volume(song.get(), kBelowTheCeiling);
     mixer.play_song(song.get());
     std::vector<int16_t> first = render(mixer, 6000);
     render(mixer, 3 * kRate);
@@ -537,6 +660,10 @@ TEST(MixerSong, SeveralSongsAndSamplesSoundTogether) {
     std::unique_ptr<FMUSIC_MODULE> b1 = module_from(tune_b), b2 = module_from(tune_b);
     FSOUND_SAMPLE s = ramp_sample(3000);
     Mixer both(kRate, 64), only_a(kRate, 64), only_b(kRate, 64);
+    // Together still below the limiter's ceiling, so that the mix is the plain sum.
+    for (FMUSIC_MODULE* song : {a1.get(), a2.get(), b1.get(), b2.get()}) {
+        both.set_song_volume(song, kBelowTheCeiling);
+    }
     both.play_song(a1.get());
     both.play_song(b1.get());
     both.play(FSOUND_FREE, &s);
@@ -549,7 +676,7 @@ TEST(MixerSong, SeveralSongsAndSamplesSoundTogether) {
         const int ramp = static_cast<int>((f % 200 + 1) * 64);
         for (int c = 0; c < 2; ++c) {
             const size_t i = 2 * f + c;
-            ASSERT_NEAR(mixed[i], std::clamp(ra[i] + rb[i] + ramp, -32768, 32767), 2) << i;
+            ASSERT_NEAR(mixed[i], ra[i] + rb[i] + ramp, 2) << i;
         }
     }
 }
