@@ -81,12 +81,9 @@ set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Installed as a distribution installs: prefix /usr, staged through DESTDIR, so that the paths
-# written into the launcher and the manual page are the ones the package puts files at.
-# (CPACK_INSTALL_PREFIX is the prefix of a DESTDIR install, whatever the build's own prefix.)
+# Installed as a distribution installs, prefix /usr (CPack stages it through DESTDIR), so the
+# paths written into the launcher and the manual page are the ones the package puts files at.
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-set(CPACK_INSTALL_PREFIX "/usr")
-set(CPACK_SET_DESTDIR ON)
 # Binaries without their symbols, as Debian ships them.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_SOURCE_DIR}/debian_prebuild.cmake")
