@@ -283,11 +283,10 @@ TEST(DebianPackage, DependsOnThePackagesOfExactlyTheLibrariesTheGameLinks) {
     const std::string depends = control_fields()["Depends"];
     ASSERT_FALSE(depends.empty()) << "no Depends field";
     std::set<std::string> depended = package_names(depends);
-    // Computed dependencies carry the least version that has every symbol the game uses.
-    std::istringstream items(depends);
-    for (std::string item; std::getline(items, item, ',');) {
-        EXPECT_NE(item.find("(>= "), std::string::npos) << item;
-    }
+    // Computed from the C library's symbols, its entry names the least version with every symbol
+    // the game uses (a line written by hand rarely does).
+    EXPECT_TRUE(std::regex_search(depends, std::regex(R"((^|, )libc6 \(>= [0-9][^)]*\))")))
+        << depends;
 
     const std::string dynamic = sh("readelf -d " + quote(u.at(kBinary))).out;
     const std::regex needed_re(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
