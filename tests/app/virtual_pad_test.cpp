@@ -5,6 +5,8 @@
 #include "app/startup.h"
 #include "game/game_state.h"
 #include "flight/speed.h"
+#include "platform/input.h"
+#include "platform/joystick.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@ struct Sdl2 {
     void* (*open)(int device_index) = nullptr;
     int (*set_axis)(void* joystick, int axis, Sint16 value) = nullptr;
     int (*set_button)(void* joystick, int button, Uint8 value) = nullptr;
+    int (*init_subsystem)(Uint32 flags) = nullptr;
     const char* (*error)() = nullptr;
 
     template <typename F> bool find(F& f, const char* name) {
@@ -36,7 +39,8 @@ struct Sdl2 {
         return library && find(attach_virtual, "SDL_JoystickAttachVirtual") &&
                find(detach_virtual, "SDL_JoystickDetachVirtual") &&
                find(open, "SDL_JoystickOpen") && find(set_axis, "SDL_JoystickSetVirtualAxis") &&
-               find(set_button, "SDL_JoystickSetVirtualButton") && find(error, "SDL_GetError");
+               find(set_button, "SDL_JoystickSetVirtualButton") && find(error, "SDL_GetError") &&
+               find(init_subsystem, "SDL_InitSubSystem");
     }
 };
 
@@ -107,6 +111,59 @@ TEST(VirtualPad, StartAsksForTheMenu) {
     EXPECT_FALSE(run_flight_frame());
     ASSERT_EQ(sdl2.set_button(handle, 7, 1), 0) << sdl2.error();
     EXPECT_TRUE(run_flight_frame());
+}
+
+// One frame of input as the menu or the flight takes it: the events, then the key snapshot.
+const Uint8* input_frame(PadScreen screen) {
+    set_pad_screen(screen);
+    SDL_Event e;
+    while (input_poll_event(&e)) {
+    }
+    return input_key_state();
+}
+
+// SDL 1.2 counts its joysticks only when its joystick part starts. A pad plugged in after the
+// start-up is found on the menu, where the joysticks are looked for again every two seconds or
+// so; never in flight, where the look could cost a frame.
+TEST(VirtualPad, APadPluggedInLaterIsTakenUpOnTheMenuOnly) {
+    Sdl2 sdl2;
+    if (!sdl2.load()) {
+        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
+    }
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    // SDL 2's joystick part kept running by the test, as a desktop keeps its devices: otherwise
+    // the look closes it, and with it every virtual pad.
+    ASSERT_EQ(sdl2.init_subsystem(SDL_INIT_JOYSTICK), 0) << sdl2.error();
+    TempDir dir;
+    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
+    char name[] = "korvessa";
+    char* argv[] = {name, nullptr};
+    start_up(1, argv);
+    ASSERT_EQ(SDL_NumJoysticks(), 0);
+
+    const int device = sdl2.attach_virtual(0, 2, 10, 0);
+    ASSERT_GE(device, 0) << sdl2.error();
+    void* handle = sdl2.open(device);
+    ASSERT_NE(handle, nullptr) << sdl2.error();
+    ASSERT_EQ(sdl2.set_button(handle, 0, 1), 0) << sdl2.error();
+
+    for (int f = 0; f < 300; ++f) {
+        ASSERT_FALSE(input_frame(PadScreen::kFlight)[SDLK_SPACE]) << f;
+    }
+    EXPECT_EQ(SDL_NumJoysticks(), 0) << "looked for joysticks in flight";
+
+    // On the menu it is found within 120 frames.
+    int frames = 0;
+    ASSERT_EQ(sdl2.set_button(handle, 0, 0), 0) << sdl2.error();
+    while (SDL_NumJoysticks() == 0 && frames < 200) {
+        input_frame(PadScreen::kMenu);
+        ++frames;
+    }
+    EXPECT_EQ(SDL_NumJoysticks(), 1);
+    EXPECT_LE(frames, 120);
+    // And it works: A is Enter on the menu.
+    ASSERT_EQ(sdl2.set_button(handle, 0, 1), 0) << sdl2.error();
+    EXPECT_TRUE(input_frame(PadScreen::kMenu)[SDLK_RETURN]);
 }
 
 } // namespace
