@@ -14,14 +14,14 @@
 #include "flight/star.h"
 #include "flight/waves.h"
 #include "flight/weapons.h"
+#include "game/pad_settings.h"
 #include "menu/menu.h"
+#include "platform/joystick.h"
 #include "platform/signals.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-SDL_Joystick* joystick = nullptr;
 
 namespace {
 
@@ -60,6 +60,7 @@ void start_up(int argc, char** argv) {
     get_posit();
     get_move();
     get_hcol();
+    set_pad_mapping(load_pad_settings());
 
     tfired[0] = 0;
     tfired[1] = 0;
@@ -76,8 +77,7 @@ void start_up(int argc, char** argv) {
     std::atexit(SDL_Quit);
 
     SDL_WM_SetCaption("Korvessa", "data/Korvessa.bmp");
-    SDL_JoystickEventState(SDL_ENABLE);
-    joystick = SDL_JoystickOpen(0);
+    pad_open();
 
     DisplayRequest req = display_request(argc, argv);
     screen = SDL_SetVideoMode(req.width, req.height, 32, video_flags());

@@ -3,8 +3,6 @@
 
 #include <SDL.h>
 
-extern SDL_Joystick* joystick; // the first joystick; opened, never read
-
 // The display size asked for on the command line: width and height when both are given,
 // 800 x 600 otherwise. `cur_res` follows the width when it is one of the known ones.
 struct DisplayRequest {
@@ -20,8 +18,8 @@ int res_index_for_width(int width);
 // The video flags: full screen, unless KORVESSA_WINDOWED=1 asks for a window.
 Uint32 video_flags();
 
-// The whole start-up in its order: settings, sound, SDL, display, pictures, enemies. Exits on a
-// fatal failure.
+// The whole start-up in its order: settings (the pad's mapping too), sound, SDL and the first
+// joystick, display, pictures, enemies. Exits on a fatal failure.
 void start_up(int argc, char** argv);
 
 // Loads the flight's pictures and attaches the flight's sprites to them.

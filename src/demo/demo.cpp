@@ -71,7 +71,7 @@ int machine_poll(SDL_Event* event) {
 
 Uint8* machine_keys() {
     return session.options.machine_input.key_state ? session.options.machine_input.key_state()
-                                                   : SDL_GetKeyState(nullptr);
+                                                   : machine_key_state();
 }
 
 uint32_t machine_ticks() {

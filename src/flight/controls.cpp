@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "game/sound.h"
 #include "platform/input.h"
+#include "platform/joystick.h"
 #include "platform/paths.h"
 
 #include <SDL.h>
@@ -163,6 +164,7 @@ void screenshot() {
 } // namespace
 
 bool input_step() {
+    set_pad_screen(PadScreen::kFlight);
     take_events();
     const Uint8* keys = input_key_state();
     if (!keys) {

@@ -4,6 +4,7 @@
 #include "game/sound.h"
 #include "menu/options_screen.h"
 #include "platform/input.h"
+#include "platform/joystick.h"
 
 #include <SDL.h>
 
@@ -217,6 +218,8 @@ void Menu() {
             draw_options_screen();
         }
 
+        // A pad's stick moves the volumes on the options screen and the cursor on the title.
+        set_pad_screen(T_OR_O == 1 ? PadScreen::kOptions : PadScreen::kMenu);
         read_menu_events();
 
         const Uint8* keys = input_key_state();

@@ -1,10 +1,39 @@
 #include "platform/input.h"
 
+#include "platform/joystick.h"
 #include "platform/signals.h"
+
+#include <cstring>
 
 namespace {
 
 InputSource current = {nullptr, nullptr};
+
+// The pad is read once per frame: when the game has emptied SDL's queue (its key events come
+// after the keyboard's), or at the key snapshot if it stopped polling early. The snapshot ends
+// the frame.
+bool pad_read = false;
+Uint8 merged_keys[SDLK_LAST]; // the keyboard's keys and the pad's, when the pad holds any
+
+void read_pad_once() {
+    if (!pad_read) {
+        pad_read = true;
+        pad_sample();
+    }
+}
+
+bool is_joystick_event(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYBALLMOTION:
+    case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // F11 switches between full screen and a window on whichever screen is showing. It is handled
 // here, on SDL's own path, so the menu and the flight both get it without a line of their own,
@@ -21,6 +50,11 @@ bool is_fullscreen_key(const SDL_Event& event) {
 
 int poll_sdl(SDL_Event* event) {
     while (SDL_PollEvent(event)) {
+        if (is_joystick_event(*event)) {
+            // The pad reaches the game as keys only (below).
+            pad_note_event(*event);
+            continue;
+        }
         if (!is_fullscreen_key(*event)) {
             return 1;
         }
@@ -31,7 +65,8 @@ int poll_sdl(SDL_Event* event) {
             }
         }
     }
-    return 0;
+    read_pad_once();
+    return pad_next_event(event);
 }
 
 } // namespace
@@ -44,11 +79,27 @@ int input_poll_event(SDL_Event* event) {
     return current.poll_event ? current.poll_event(event) : poll_sdl(event);
 }
 
+Uint8* machine_key_state() {
+    read_pad_once();
+    pad_read = false;
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    if (!pad_holds_keys() || !keys) {
+        return keys;
+    }
+    // Without a pad the snapshot is SDL's own array, as it always was.
+    std::memcpy(merged_keys, keys, sizeof merged_keys);
+    const Uint8* pad_held = pad_keys();
+    for (int k = 0; k < SDLK_LAST; ++k) {
+        merged_keys[k] |= pad_held[k];
+    }
+    return merged_keys;
+}
+
 Uint8* input_key_state() {
     // The key snapshot is where every frame of the menu and the flight acts on a termination
     // signal: the boundary of a demo's frames, so a recording ended here plays to this point.
     end_if_terminated();
-    return current.key_state ? current.key_state() : SDL_GetKeyState(nullptr);
+    return current.key_state ? current.key_state() : machine_key_state();
 }
 
 void set_input_source(const InputSource* source) {

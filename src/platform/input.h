@@ -6,16 +6,22 @@
 #include <SDL.h>
 
 // SDL_PollEvent, or the installed source. On SDL's own path F11 (press and release) never comes
-// out of here: a press switches the display between full screen and a window.
+// out of here: a press switches the display between full screen and a window. Joystick events
+// never come out either: once SDL's queue is empty, the first joystick's key events follow
+// (platform/joystick.h).
 int input_poll_event(SDL_Event* event);
 
 // SDL's own queue as the game sees it, whatever source is installed: F11 handled as above. A demo
 // recorder reads the machine through this, so full screen can be switched while recording.
 int machine_poll_event(SDL_Event* event);
 
-// SDL_GetKeyState(nullptr), or the installed source: an array indexed by SDLKey, non-zero while
-// the key is held.
+// SDL_GetKeyState(nullptr) with the keys the first joystick holds, or the installed source: an
+// array indexed by SDLKey, non-zero while the key is held.
 Uint8* input_key_state();
+
+// The machine's held keys as the game sees them, whatever source is installed: the keyboard's
+// and the joystick's. It ends a frame of input: the joystick is read again in the next one.
+Uint8* machine_key_state();
 
 struct InputSource {
     int (*poll_event)(SDL_Event* event); // null: SDL's own

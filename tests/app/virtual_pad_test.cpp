@@ -1,0 +1,169 @@
+// The pad through SDL itself. Our SDL 1.2 is a layer over the SDL 2 library, which can make a
+// virtual joystick: one is attached before the game starts up, the start-up opens it as the first
+// joystick, and its stick and buttons, set through SDL 2, drive a flight frame through SDL 1.2's
+// joystick calls. Pulling it out lets go of every key.
+#include "app/startup.h"
+#include "game/game_state.h"
+#include "flight/speed.h"
+#include "platform/input.h"
+#include "platform/joystick.h"
+#include "support/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+using test_support::TempDir;
+
+namespace {
+
+// The few calls of the SDL 2 library this test needs, declared here: its header would clash with
+// SDL 1.2's, and the library's calls keep their form for its whole major version.
+struct Sdl2 {
+    void* library = nullptr;
+    int (*attach_virtual)(int type, int axes, int buttons, int hats) = nullptr;
+    int (*detach_virtual)(int device_index) = nullptr;
+    void* (*open)(int device_index) = nullptr;
+    int (*set_axis)(void* joystick, int axis, Sint16 value) = nullptr;
+    int (*set_button)(void* joystick, int button, Uint8 value) = nullptr;
+    int (*init_subsystem)(Uint32 flags) = nullptr;
+    const char* (*error)() = nullptr;
+
+    template <typename F> bool find(F& f, const char* name) {
+        f = reinterpret_cast<F>(dlsym(library, name));
+        return f != nullptr;
+    }
+    bool load() {
+        library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        return library && find(attach_virtual, "SDL_JoystickAttachVirtual") &&
+               find(detach_virtual, "SDL_JoystickDetachVirtual") &&
+               find(open, "SDL_JoystickOpen") && find(set_axis, "SDL_JoystickSetVirtualAxis") &&
+               find(set_button, "SDL_JoystickSetVirtualButton") && find(error, "SDL_GetError") &&
+               find(init_subsystem, "SDL_InitSubSystem");
+    }
+};
+
+TEST(VirtualPad, DrivesAFlightFrameThroughSDL) {
+    Sdl2 sdl2;
+    if (!sdl2.load()) {
+        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
+    }
+    // The dummy display never has the keyboard's focus, and SDL 2 ignores a pad's pushes in a
+    // program without it unless told otherwise.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    const int device = sdl2.attach_virtual(0, 4, 10, 1);
+    ASSERT_GE(device, 0) << sdl2.error();
+    void* handle = sdl2.open(device);
+    ASSERT_NE(handle, nullptr) << sdl2.error();
+
+    TempDir dir;
+    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
+    dir.write("speed.ini", "4 5 6 7\n");
+    char name[] = "korvessa";
+    char* argv[] = {name, nullptr};
+    start_up(1, argv);
+    ASSERT_EQ(SDL_NumJoysticks(), 1) << "SDL 1.2 does not see the virtual pad";
+    ASSERT_EQ(reg_move_right, 7);
+
+    // A frame at rest first: the pad is there and holds nothing.
+    EXPECT_FALSE(run_flight_frame());
+    const float x0 = x, y0 = y;
+    EXPECT_EQ(Weap, 0);
+
+    // The stick fully right (the boost, 8 more) and Y, the Hydra.
+    ASSERT_EQ(sdl2.set_axis(handle, 0, 32767), 0) << sdl2.error();
+    ASSERT_EQ(sdl2.set_button(handle, 3, 1), 0) << sdl2.error();
+    EXPECT_FALSE(run_flight_frame());
+    EXPECT_FLOAT_EQ(x, x0 + 7 + 8);
+    EXPECT_FLOAT_EQ(y, y0);
+    EXPECT_EQ(Weap, 1);
+
+    // Held on: the same again.
+    EXPECT_FALSE(run_flight_frame());
+    EXPECT_FLOAT_EQ(x, x0 + 2 * (7 + 8));
+
+    // Pulled out while held: nothing moves any more.
+    ASSERT_EQ(sdl2.detach_virtual(device), 0) << sdl2.error();
+    EXPECT_FALSE(run_flight_frame());
+    EXPECT_FALSE(run_flight_frame());
+    EXPECT_FLOAT_EQ(x, x0 + 2 * (7 + 8));
+    const Uint8* keys = SDL_GetKeyState(nullptr);
+    EXPECT_FALSE(keys[SDLK_RIGHT]);
+}
+
+// Start in flight is F2: the flight frame is not drawn and the menu is asked for.
+TEST(VirtualPad, StartAsksForTheMenu) {
+    Sdl2 sdl2;
+    if (!sdl2.load()) {
+        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
+    }
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    const int device = sdl2.attach_virtual(0, 2, 10, 0);
+    ASSERT_GE(device, 0) << sdl2.error();
+    void* handle = sdl2.open(device);
+    ASSERT_NE(handle, nullptr) << sdl2.error();
+    TempDir dir;
+    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
+    char name[] = "korvessa";
+    char* argv[] = {name, nullptr};
+    start_up(1, argv);
+    EXPECT_FALSE(run_flight_frame());
+    ASSERT_EQ(sdl2.set_button(handle, 7, 1), 0) << sdl2.error();
+    EXPECT_TRUE(run_flight_frame());
+}
+
+// One frame of input as the menu or the flight takes it: the events, then the key snapshot.
+const Uint8* input_frame(PadScreen screen) {
+    set_pad_screen(screen);
+    SDL_Event e;
+    while (input_poll_event(&e)) {
+    }
+    return input_key_state();
+}
+
+// SDL 1.2 counts its joysticks only when its joystick part starts. A pad plugged in after the
+// start-up is found on the menu, where the joysticks are looked for again every two seconds or
+// so; never in flight, where the look could cost a frame.
+TEST(VirtualPad, APadPluggedInLaterIsTakenUpOnTheMenuOnly) {
+    Sdl2 sdl2;
+    if (!sdl2.load()) {
+        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
+    }
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    // SDL 2's joystick part kept running by the test, as a desktop keeps its devices: otherwise
+    // the look closes it, and with it every virtual pad.
+    ASSERT_EQ(sdl2.init_subsystem(SDL_INIT_JOYSTICK), 0) << sdl2.error();
+    TempDir dir;
+    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
+    char name[] = "korvessa";
+    char* argv[] = {name, nullptr};
+    start_up(1, argv);
+    ASSERT_EQ(SDL_NumJoysticks(), 0);
+
+    const int device = sdl2.attach_virtual(0, 2, 10, 0);
+    ASSERT_GE(device, 0) << sdl2.error();
+    void* handle = sdl2.open(device);
+    ASSERT_NE(handle, nullptr) << sdl2.error();
+    ASSERT_EQ(sdl2.set_button(handle, 0, 1), 0) << sdl2.error();
+
+    for (int f = 0; f < 300; ++f) {
+        ASSERT_FALSE(input_frame(PadScreen::kFlight)[SDLK_SPACE]) << f;
+    }
+    EXPECT_EQ(SDL_NumJoysticks(), 0) << "looked for joysticks in flight";
+
+    // On the menu it is found within 120 frames.
+    int frames = 0;
+    ASSERT_EQ(sdl2.set_button(handle, 0, 0), 0) << sdl2.error();
+    while (SDL_NumJoysticks() == 0 && frames < 200) {
+        input_frame(PadScreen::kMenu);
+        ++frames;
+    }
+    EXPECT_EQ(SDL_NumJoysticks(), 1);
+    EXPECT_LE(frames, 120);
+    // And it works: A is Enter on the menu.
+    ASSERT_EQ(sdl2.set_button(handle, 0, 1), 0) << sdl2.error();
+    EXPECT_TRUE(input_frame(PadScreen::kMenu)[SDLK_RETURN]);
+}
+
+} // namespace
