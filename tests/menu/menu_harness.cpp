@@ -138,18 +138,19 @@ int events_waiting() {
 
 void write_menu_tree(const test_support::TempDir& dir) {
     dir.write("Options.ini", "a b 0 c d e 1 f g h 2 i j k 3");
-    const Uint32 grey = 0x404040;
     const char* plain[] = {"data/menu/title",   "data/menu/new",   "data/menu/snew",
                            "data/menu/load",    "data/menu/sload", "data/menu/option",
                            "data/menu/soption", "data/menu/quit",  "data/menu/squit"};
     int w = 40;
     for (const char* set : plain) {
-        write_set(dir, set, w++, 8, {grey});
+        write_set(dir, set, w++, 8, {kGrey});
     }
-    write_set(dir, "data/menu/option screen/header", 60, 8, {grey});
+    // The options screen's header and Back stand where the title and Quit stand, in colours of
+    // their own, so that a picture shows which of the two was drawn.
+    write_set(dir, "data/menu/option screen/header", 60, 8, {kHeaderColour});
     write_set(dir, "data/menu/option screen/mvol", kMusicLabelW, kMusicLabelH, {0x00C000});
     write_set(dir, "data/menu/option screen/svol", kSoundLabelW, kSoundLabelH, {0x00C000});
-    write_set(dir, "data/menu/option screen/back", 61, 8, {grey});
+    write_set(dir, "data/menu/option screen/back", 61, 8, {kBackColour});
     // The ships: frame 0 red, frame 1 blue, so a picture that animates shows blue in time.
     write_set(dir, "data/pics/player/tl", 12, 6, {0xFF0000, 0x0000FF});
     write_set(dir, "data/pics/player/tr", 13, 6, {0xFF0000, 0x0000FF});

@@ -48,6 +48,9 @@ void start_game();
 constexpr int kFontAdvance = 7;
 constexpr int kMusicLabelW = 100, kMusicLabelH = 20;
 constexpr int kSoundLabelW = 120, kSoundLabelH = 31;
+// The colours of the pictures: the title menu's are grey, the options screen's are not.
+constexpr Uint32 kGrey = 0x404040;
+constexpr Uint32 kHeaderColour = 0x8000FF, kBackColour = 0x00C0C0;
 
 // The colour of the screen at (px, py), as 0xRRGGBB.
 Uint32 screen_rgb(int px, int py);
