@@ -171,9 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
         HColCase{"LeftOfEdgeBelowBand", {{1, 0, 0, 500, 100}}, 499, 101, 506, 101},
         HColCase{"LeftOfEdgeAboveBand", {{1, 1, 0, 500, 100}}, 499.5f, 99, 506.5f, 99},
         HColCase{"LeftOfEdgeWrongBand", {{1, 1, 0, 500, 100}}, 499, 101, 499, 101},
+        HColCase{"OnTheEdgeFromTheLeftStays", {{1, 0, 0, 500, 100}}, 500, 101, 500, 101},
+        HColCase{"OnTheUpperBandBorderStays", {{0, 1, 0, 500, 100}}, 501, 100, 501, 100},
         // Edges across: every vertical push takes the up step.
         HColCase{"BelowEdgeRightBand", {{0, 0, 1, 600, 40}}, 601, 41, 601, 36},
         HColCase{"BelowEdgeLeftBand", {{1, 0, 1, 600, 40}}, 599, 41, 599, 36},
+        HColCase{"OnTheEdgeFromBelowStays", {{0, 0, 1, 600, 40}}, 601, 40, 601, 40},
+        HColCase{"OnTheRightBandBorderStays", {{0, 0, 1, 600, 40}}, 600, 41, 600, 41},
         HColCase{"AboveEdgeRightBand", {{0, 1, 1, 600, 40}}, 601, 44.5f, 601, 49.5f},
         HColCase{"AboveEdgeLeftBand", {{1, 1, 1, 600, 40}}, 100, 44.5f, 100, 49.5f},
         HColCase{"OneStepClearOfTheEdgeStays", {{1, 1, 1, 600, 40}}, 100, 45, 100, 45},
