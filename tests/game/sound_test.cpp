@@ -32,11 +32,8 @@ constexpr const char* kSongFiles[6] = {
 // A module whose title names the file it was written as ("song 3"), so that a loaded song tells
 // which file it came from; the channel count differs too, so that the tunes are not alike.
 std::string titled_song(int index) {
-    std::string m = tiny_mod::make_busy_mod(4 + 2 * (index % 3));
-    std::string title = "song " + std::to_string(index);
-    title.resize(20, '\0');
-    m.replace(0, 20, title);
-    return m;
+    return tiny_mod::with_title(tiny_mod::make_busy_mod(4 + 2 * (index % 3)),
+                                "song " + std::to_string(index));
 }
 
 std::string title_of(FMUSIC_MODULE* mod) {

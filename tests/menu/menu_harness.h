@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace menu_test {
@@ -54,6 +55,10 @@ constexpr Uint32 kHeaderColour = 0x8000FF, kBackColour = 0x00C0C0;
 
 // The colour of the screen at (px, py), as 0xRRGGBB.
 Uint32 screen_rgb(int px, int py);
+
+// The titles of the songs that are playing, in index order: each song of the test tree is titled
+// with its file's name.
+std::vector<std::string> playing_songs();
 
 // Channels of the sound library that are sounding.
 int playing_channels();

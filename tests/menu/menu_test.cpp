@@ -54,7 +54,8 @@ TEST_F(TitleMenu, HoldingDownReachesQuitInStepsTenFramesApartAndStaysThere) {
         ASSERT_EQ(cursor[static_cast<size_t>(f)], expected) << "frame " << f;
     }
     EXPECT_EQ(done, 1);
-    EXPECT_TRUE(menu_music_playing()) << "the menu song plays on until the process ends";
+    EXPECT_EQ(menu_test::playing_songs(), std::vector<std::string>{"Menu.it"})
+        << "the menu song plays on until the process ends";
 }
 
 TEST_F(TitleMenu, UpOnNewGameStaysButStillPausesTheArrows) {
