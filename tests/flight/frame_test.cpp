@@ -273,9 +273,8 @@ uint32_t on_tick() {
     }
     return 4242;
 }
-void on_present(SDL_Surface* s) {
+void on_present(SDL_Surface*) {
     note(presented);
-    presented.corner = corner_of(s);
 }
 
 constexpr Rgb kStale{9, 99, 199};
