@@ -179,7 +179,7 @@ bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags) {
     return true;
 }
 
-int FSOUND_GetOutputRate() {
+int FSOUND_GetMixRate() {
     return the_mixer().rate();
 }
 

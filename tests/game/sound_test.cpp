@@ -162,7 +162,7 @@ TEST_F(SoundModel, StartUpLoadsEverySampleAndSongAndSetsNothingPlaying) {
         EXPECT_EQ(FMUSIC_GetMasterVolume(song[i]), 240) << "the library's own volume holds";
     }
     EXPECT_EQ(cur_song, 0);
-    EXPECT_EQ(FSOUND_GetOutputRate(), 32000);
+    EXPECT_EQ(FSOUND_GetMixRate(), 32000);
     EXPECT_EQ(FSOUND_GetVolume(0), 255);
     EXPECT_EQ(FSOUND_GetVolume(63), 255);
     EXPECT_EQ(FSOUND_GetVolume(64), -1) << "64 channels";

@@ -102,9 +102,9 @@ TEST_F(SoundLibrary, RefusesSettingsItCannotMixAndSaysNothing) {
 
 TEST_F(SoundLibrary, MixesAtTheRateItWasLastGiven) {
     ASSERT_TRUE(FSOUND_Init(22050, 8, 0));
-    EXPECT_EQ(FSOUND_GetOutputRate(), 22050);
+    EXPECT_EQ(FSOUND_GetMixRate(), 22050);
     EXPECT_FALSE(FSOUND_Init(0, 64, 0));
-    EXPECT_EQ(FSOUND_GetOutputRate(), 22050) << "a refused rate changes nothing";
+    EXPECT_EQ(FSOUND_GetMixRate(), 22050) << "a refused rate changes nothing";
     FSOUND_Close();
 }
 
