@@ -20,11 +20,11 @@ namespace {
 
 void pause_for_frameskip() {
     // A negative delay in "Options.ini" means no delay, not a wait of some 49 days. No delay
-    // makes no call at all: SDL_Delay(0) still sleeps, for the kernel's timer slack at least,
+    // makes no call at all: a wait of 0 still sleeps, for the kernel's timer slack at least,
     // and on a busy machine hands the core to whoever else is waiting, which is not running at
     // full speed.
     if (frameskip > 0) {
-        SDL_Delay(static_cast<Uint32>(frameskip));
+        wait_ms(static_cast<uint32_t>(frameskip));
     }
 }
 

@@ -182,6 +182,10 @@ bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags) {
     return true;
 }
 
+int FSOUND_GetMixRate() {
+    return the_mixer().rate();
+}
+
 void FSOUND_Close() {
     close_device();
     the_mixer().stop_all();

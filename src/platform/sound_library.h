@@ -23,6 +23,9 @@ float FSOUND_GetVersion();
 // channel count it cannot work with).
 bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags);
 
+// The rate the library mixes at, in Hz: the one FSOUND_Init was given last.
+int FSOUND_GetMixRate();
+
 // Closes the sound output and forgets every channel and playing song. Loaded samples and songs
 // stay valid. The game never calls it (the end of the process does the same); tools and tests do.
 void FSOUND_Close();

@@ -1,5 +1,7 @@
 #include "platform/ticks.h"
 
+#include <SDL.h>
+
 #include <ctime>
 
 namespace {
@@ -13,6 +15,7 @@ uint32_t monotonic_ms() {
 }
 
 TickSource tick_source = nullptr;
+WaitSink wait_sink = nullptr;
 
 } // namespace
 
@@ -22,4 +25,16 @@ uint32_t GetTickCount() {
 
 void set_tick_source(TickSource source) {
     tick_source = source;
+}
+
+void wait_ms(uint32_t ms) {
+    if (wait_sink) {
+        wait_sink(ms);
+    } else {
+        SDL_Delay(ms);
+    }
+}
+
+void set_wait_sink(WaitSink sink) {
+    wait_sink = sink;
 }

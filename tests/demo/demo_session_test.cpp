@@ -7,6 +7,7 @@
 #include "demo/format.h"
 #include "engine/csprite.h"
 #include "engine/display.h"
+#include "game/game_state.h"
 #include "support/support.h"
 
 #include <SDL.h>
@@ -121,6 +122,11 @@ void take_input(Game& g) {
     if (k[SDLK_SPACE]) {
         g.y += 1;
     }
+    // The ship and its shots are kept in the game's shared state too, which the end of a demo
+    // notes and a playback is checked against.
+    ::x = static_cast<float>(g.x);
+    ::y = static_cast<float>(g.y);
+    tfired[0] += k[SDLK_SPACE] ? 1 : 0;
 }
 
 void draw(Game& g) {
@@ -213,6 +219,9 @@ class DemoSession : public ::testing::Test {
         EXPECT_TRUE(demo_install(options, &error)) << error;
         g.sprite = CSprite{};
         g.sprite.init(&spinner, screen);
+        ::x = 0;
+        ::y = 0;
+        tfired[0] = 0;
         shown.clear();
         set_present_hook(keep_hash); // in place of the demo's own: these tests keep the hashes
         end_reached = false;
@@ -237,7 +246,12 @@ TEST_F(DemoSession, PlaybackShowsTheRecordedFramesAgain) {
     rec.record = path();
     Game recorded;
     int status = -1;
+    ::x = 0; // as every run starts
+    ::y = 0;
+    tfired[0] = 0;
+    const uint64_t start_state = demo_state_hash();
     const std::vector<uint64_t> first = run(rec, recorded, true, &status);
+    const uint64_t end_state = demo_state_hash();
     EXPECT_EQ(status, 0);
     ASSERT_EQ(first.size(), 40u);
 
@@ -248,6 +262,9 @@ TEST_F(DemoSession, PlaybackShowsTheRecordedFramesAgain) {
     EXPECT_EQ(demo.header.width, 160);
     EXPECT_EQ(demo.events.size(), 3u); // Return, 2 and Escape; mouse, key-up and focus are not kept
     EXPECT_EQ(recorded.events, 3);
+    // The run moved the shared state, and the demo's end notes where it ended.
+    EXPECT_NE(end_state, start_state);
+    EXPECT_EQ(demo.final_state, end_state);
 
     DemoOptions play;
     play.play = path();
@@ -256,6 +273,7 @@ TEST_F(DemoSession, PlaybackShowsTheRecordedFramesAgain) {
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(end_reached); // the game stopped by itself, by Escape, as it did
     EXPECT_EQ(second, first);
+    EXPECT_EQ(demo_state_hash(), end_state) << "the playback ended in the recorded state";
     EXPECT_EQ(replayed.x, recorded.x);
     EXPECT_EQ(replayed.last_sym, SDLK_2);
     // The machine was not touched: nothing came from it but the demo.

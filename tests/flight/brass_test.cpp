@@ -133,10 +133,25 @@ TEST_F(FlightTest, ASmokeBurstFillsEveryFreeSlot) {
     EXPECT_EQ(smoke_draw[0] + smoke_draw[99], 2);
 }
 
-// A puff released with the ship at 240.7 dies 300 below row 240: alive at 539.7, freed in the
-// update that brings it to 540.7.
-TEST_F(FlightTest, APuffDies300PixelsBelowTheShipsRowAtRelease) {
-    place_ship(300, 240.7f);
+// A puff dies 300 below the ship's row at release (the row rounded down), falling 1 a frame from
+// 18 below the ship: released at 240.7 it is alive at 539.7 and freed in the update that brings
+// it to 540.7; released at 240 it is still alive exactly on the floor, 540, and freed at 541.
+struct PuffCase {
+    const char* name;
+    float ship_y;
+    int updates; // the update that frees it
+    float freed_at;
+};
+
+void PrintTo(const PuffCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PuffFloor : public FlightTest, public ::testing::WithParamInterface<PuffCase> {};
+
+TEST_P(PuffFloor, APuffDies300PixelsBelowTheShipsRowAtRelease) {
+    const PuffCase& c = GetParam();
+    place_ship(300, c.ship_y);
     add_smoke();
     for (int i = 0; i < kSmokeSlots; ++i) {
         smoke_spd[i] = 1;
@@ -149,9 +164,15 @@ TEST_F(FlightTest, APuffDies300PixelsBelowTheShipsRowAtRelease) {
             ASSERT_LE(smoke[50].gety(), 540.0f);
         }
     }
-    EXPECT_EQ(updates, 282);
-    EXPECT_NEAR(smoke[50].gety(), 540.7f, 1e-3);
+    EXPECT_EQ(updates, c.updates);
+    EXPECT_NEAR(smoke[50].gety(), c.freed_at, 1e-3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Release, PuffFloor,
+    ::testing::Values(PuffCase{"BetweenRows", 240.7f, 282, 540.7f},
+                      PuffCase{"OnARowReachesTheFloorExactly", 240.0f, 283, 541.0f}),
+    [](const ::testing::TestParamInfo<PuffCase>& info) { return std::string(info.param.name); });
 
 // The particles are drawn where they are, each update, and the pools load with the sprites'
 // animation rates drawn from 1 to 4.

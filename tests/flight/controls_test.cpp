@@ -24,7 +24,8 @@ struct MoveCase {
     std::vector<SDLKey> keys;
     float dx, dy;
     int pfmode;
-    Rgb shown; // the ship drawn in the frame of this pass
+    Rgb shown;          // the ship drawn in the frame of this pass
+    float tl_dx, tr_dx; // the banked sprites, each moved by its own key
 };
 
 void PrintTo(const MoveCase& c, std::ostream* os) {
@@ -52,6 +53,8 @@ TEST_P(Movement, MovesByTheStepsAndTheLeftShiftAmounts) {
     // Each sprite moves with its own keys: the level ship up and down, the banked ones sideways.
     EXPECT_FLOAT_EQ(player.gety(), 300 + c.dy);
     EXPECT_FLOAT_EQ(player.getx(), 300);
+    EXPECT_FLOAT_EQ(playertl.getx(), 300 + c.tl_dx);
+    EXPECT_FLOAT_EQ(playertr.getx(), 300 + c.tr_dx);
     // The sprite of the attitude is the one drawn, where its own keys took it.
     CSprite& shown = c.pfmode == 0 ? playertl : c.pfmode == 2 ? playertr : player;
     EXPECT_EQ(pixel(static_cast<int>(shown.getx()) + 10, static_cast<int>(shown.gety()) + 10),
@@ -61,35 +64,28 @@ TEST_P(Movement, MovesByTheStepsAndTheLeftShiftAmounts) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Movement,
     ::testing::Values(
-        MoveCase{"None", {}, 0, 0, 1, kShip}, MoveCase{"Up", {SDLK_UP}, 0, -3, 1, kShip},
-        MoveCase{"Down", {SDLK_DOWN}, 0, 4, 1, kShip},
-        MoveCase{"Left", {SDLK_LEFT}, -6, 0, 0, kShipLeft},
-        MoveCase{"Right", {SDLK_RIGHT}, 7, 0, 2, kShipRight},
-        MoveCase{"UpLeftShift", {SDLK_UP, SDLK_LSHIFT}, 0, -8, 1, kShip},
-        MoveCase{"DownLeftShift", {SDLK_DOWN, SDLK_LSHIFT}, 0, 14, 1, kShip},
-        MoveCase{"LeftLeftShift", {SDLK_LEFT, SDLK_LSHIFT}, -14, 0, 0, kShipLeft},
-        MoveCase{"RightLeftShift", {SDLK_RIGHT, SDLK_LSHIFT}, 15, 0, 2, kShipRight},
-        MoveCase{"UpRightShiftIsPlain", {SDLK_UP, SDLK_RSHIFT}, 0, -3, 1, kShip},
-        MoveCase{"ShiftAloneStill", {SDLK_LSHIFT}, 0, 0, 1, kShip},
-        MoveCase{"LeftAndRightTogether", {SDLK_LEFT, SDLK_RIGHT}, 1, 0, 2, kShipRight},
-        MoveCase{
-            "LeftAndRightWithShift", {SDLK_LEFT, SDLK_RIGHT, SDLK_LSHIFT}, 1, 0, 2, kShipRight},
-        MoveCase{"UpAndDownWithShift", {SDLK_UP, SDLK_DOWN, SDLK_LSHIFT}, 0, 6, 1, kShip}),
+        MoveCase{"None", {}, 0, 0, 1, kShip, 0, 0},
+        MoveCase{"Up", {SDLK_UP}, 0, -3, 1, kShip, 0, 0},
+        MoveCase{"Down", {SDLK_DOWN}, 0, 4, 1, kShip, 0, 0},
+        MoveCase{"Left", {SDLK_LEFT}, -6, 0, 0, kShipLeft, -6, 0},
+        MoveCase{"Right", {SDLK_RIGHT}, 7, 0, 2, kShipRight, 0, 7},
+        MoveCase{"UpLeftShift", {SDLK_UP, SDLK_LSHIFT}, 0, -8, 1, kShip, 0, 0},
+        MoveCase{"DownLeftShift", {SDLK_DOWN, SDLK_LSHIFT}, 0, 14, 1, kShip, 0, 0},
+        MoveCase{"LeftLeftShift", {SDLK_LEFT, SDLK_LSHIFT}, -14, 0, 0, kShipLeft, -14, 0},
+        MoveCase{"RightLeftShift", {SDLK_RIGHT, SDLK_LSHIFT}, 15, 0, 2, kShipRight, 0, 15},
+        MoveCase{"UpRightShiftIsPlain", {SDLK_UP, SDLK_RSHIFT}, 0, -3, 1, kShip, 0, 0},
+        MoveCase{"ShiftAloneStill", {SDLK_LSHIFT}, 0, 0, 1, kShip, 0, 0},
+        MoveCase{"LeftAndRightTogether", {SDLK_LEFT, SDLK_RIGHT}, 1, 0, 2, kShipRight, -6, 7},
+        MoveCase{"LeftAndRightWithShift",
+                 {SDLK_LEFT, SDLK_RIGHT, SDLK_LSHIFT},
+                 1,
+                 0,
+                 2,
+                 kShipRight,
+                 -14,
+                 15},
+        MoveCase{"UpAndDownWithShift", {SDLK_UP, SDLK_DOWN, SDLK_LSHIFT}, 0, 6, 1, kShip, 0, 0}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
-
-// The banked sprites moved this pass, so the ship shows where the keys took it; the level one
-// shows the vertical move only.
-TEST_F(FlightTest, LeftAndRightTogetherMoveEachBankedSpriteByItsOwnStep) {
-    reg_move_left = 6;
-    reg_move_right = 7;
-    place_ship(300, 300);
-    hold({SDLK_LEFT, SDLK_RIGHT});
-    input_step();
-    EXPECT_EQ(playertl.getx(), 294.0f);
-    EXPECT_EQ(playertr.getx(), 307.0f);
-    EXPECT_EQ(x, 301.0f);
-    EXPECT_EQ(pfmode, 2);
-}
 
 struct WeaponKeyCase {
     const char* name;
@@ -176,19 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TestKeyCase{"FHullOnlyAtFullShield", {SDLK_f}, 0, 20, 1, 20},
                       TestKeyCase{"DAndFTogether", {SDLK_d, SDLK_f}, 0, 50, 1, 49}),
     [](const ::testing::TestParamInfo<TestKeyCase>& info) { return std::string(info.param.name); });
-
-TEST_F(FlightTest, HoldingDTakesTheHullDownToZeroOnePerFrame) {
-    park_stars();
-    place_ship(300, 300);
-    shield = 0;
-    hp = 3;
-    hold({SDLK_d});
-    pass();
-    EXPECT_EQ(hp, 2);
-    passes(5);
-    EXPECT_EQ(hp, 0);
-    EXPECT_EQ(shield, 0);
-}
 
 // Keypad 2 pressed, then keypad 5 ten frames later and held: only song 1 plays until 30 frames
 // have passed since keypad 2.

@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A small shot wholly inside the enemy's box has no corner of the enemy
                       // inside it, but one of its own corners lies inside the enemy: a hit.
                       CollideCase{"NormalShotWhollyInside", 0, 2, 3, 3, 1},
+                      // A shot that covers the enemy whole has none of its corners inside it.
+                      CollideCase{"NormalWhollyInsideTheShot", 0, 20, -6, -6, 1},
                       CollideCase{"HitShotWhollyInside", 1, 2, 5, 5, 1},
                       CollideCase{"NormalShotCornerInsideTheEnemy", 0, 4, 6, -2, 1},
                       CollideCase{"NormalShotOnlyTouchingTheRightEdge", 0, 4, 8, 2, 0},

@@ -408,26 +408,34 @@ INSTANTIATE_TEST_SUITE_P(Weapons, Hud,
                                      "Ship Life: 100"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The test font tells the lines apart: the comparison above would see a wrong number.
-TEST_F(Hud, TheTestFontTellsEveryCharacterApart) {
+// The HUD's picture changes with every number it shows, even when only the order of the digits
+// does: the comparisons above would see a wrong or a stale number.
+TEST_F(Hud, ThePictureFollowsEveryNumberShown) {
+    struct Change {
+        const char* what;
+        void (*before)();
+        void (*after)();
+    };
+    const Change changes[] = {
+        {"shield", [] { shield = 12; }, [] { shield = 21; }},
+        {"hull", [] { hp = 10; }, [] { hp = 100; }},
+        {"cannon shots", [] { Weap = 0, tfired[0] = 12; }, [] { Weap = 0, tfired[0] = 21; }},
+        {"Sonica charges", [] { Weap = 3, SonicRemain = 5; }, [] { Weap = 3, SonicRemain = 6; }},
+    };
     SDL_PixelFormat* f = screen->format;
-    SDL_Surface* a =
+    SDL_Surface* first =
         SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, f->Rmask, f->Gmask, f->Bmask, 0);
-    SDL_Surface* b =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, f->Rmask, f->Gmask, f->Bmask, 0);
-    const char* pairs[][2] = {{"Shields: 100", "Shields: 100%"},
-                              {"Shields: 10", "Shields: 100"},
-                              {"Fired 12 times.", "Fired 21 times."},
-                              {"AMMO: 5", "AMMO: 6"}};
-    for (auto& p : pairs) {
-        fill(a, kBlack);
-        fill(b, kBlack);
-        drawString(a, font, 20, 20, "%s", p[0]);
-        drawString(b, font, 20, 20, "%s", p[1]);
-        EXPECT_NE(difference(a, b), "") << p[0] << " / " << p[1];
+    for (const Change& c : changes) {
+        c.before();
+        fill(screen, kBlack);
+        Draw_Hud();
+        SDL_BlitSurface(screen, nullptr, first, nullptr);
+        c.after();
+        fill(screen, kBlack);
+        Draw_Hud();
+        EXPECT_NE(difference(screen, first), "") << c.what;
     }
-    SDL_FreeSurface(a);
-    SDL_FreeSurface(b);
+    SDL_FreeSurface(first);
 }
 
 } // namespace

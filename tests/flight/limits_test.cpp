@@ -133,6 +133,7 @@ struct HColCase {
     std::vector<Rule> rules;
     float x0, y0;
     float x1, y1;
+    int in_use = -1; // rules of the table in use; -1: all of them
 };
 
 void PrintTo(const HColCase& c, std::ostream* os) {
@@ -148,7 +149,7 @@ TEST_P(CockpitRules, PushBackByOneStepPerBrokenRule) {
     reg_move_down = 11;
     reg_move_left = 4;
     reg_move_right = 7;
-    num_col = static_cast<int>(c.rules.size());
+    num_col = c.in_use >= 0 ? c.in_use : static_cast<int>(c.rules.size());
     for (size_t i = 0; i < c.rules.size(); ++i) {
         const Rule& r = c.rules[i];
         HCol[i] = hud_col{r.xab, r.yab, r.xy, r.xval, r.yval};
@@ -171,9 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
         HColCase{"LeftOfEdgeBelowBand", {{1, 0, 0, 500, 100}}, 499, 101, 506, 101},
         HColCase{"LeftOfEdgeAboveBand", {{1, 1, 0, 500, 100}}, 499.5f, 99, 506.5f, 99},
         HColCase{"LeftOfEdgeWrongBand", {{1, 1, 0, 500, 100}}, 499, 101, 499, 101},
+        HColCase{"OnTheEdgeFromTheLeftStays", {{1, 0, 0, 500, 100}}, 500, 101, 500, 101},
+        HColCase{"OnTheUpperBandBorderStays", {{0, 1, 0, 500, 100}}, 501, 100, 501, 100},
         // Edges across: every vertical push takes the up step.
         HColCase{"BelowEdgeRightBand", {{0, 0, 1, 600, 40}}, 601, 41, 601, 36},
         HColCase{"BelowEdgeLeftBand", {{1, 0, 1, 600, 40}}, 599, 41, 599, 36},
+        HColCase{"OnTheEdgeFromBelowStays", {{0, 0, 1, 600, 40}}, 601, 40, 601, 40},
+        HColCase{"OnTheRightBandBorderStays", {{0, 0, 1, 600, 40}}, 600, 41, 600, 41},
         HColCase{"AboveEdgeRightBand", {{0, 1, 1, 600, 40}}, 601, 44.5f, 601, 49.5f},
         HColCase{"AboveEdgeLeftBand", {{1, 1, 1, 600, 40}}, 100, 44.5f, 100, 49.5f},
         HColCase{"OneStepClearOfTheEdgeStays", {{1, 1, 1, 600, 40}}, 100, 45, 100, 45},
@@ -190,19 +195,15 @@ INSTANTIATE_TEST_SUITE_P(
         HColCase{"XOrYTwoDoesNothing", {{0, 0, 2, 500, 100}}, 501, 300, 501, 300},
         HColCase{"SideTwoDoesNothing", {{2, 0, 0, 500, 100}, {0, 2, 1, 2, 0}}, 501, 300, 501, 300},
         HColCase{"BandTwoDoesNothing", {{0, 2, 0, 500, 100}, {2, 0, 1, 0, 0}}, 501, 300, 501, 300},
-        HColCase{"ExtremeEdgeDoesNotOverflow", {{1, 1, 1, 0, 2147483647}}, -1, 10, -1, 15}),
+        HColCase{"ExtremeEdgeDoesNotOverflow", {{1, 1, 1, 0, 2147483647}}, -1, 10, -1, 15},
+        HColCase{"OnlyTheRulesInUseAct",
+                 {{0, 0, 0, 500, 100}, {0, 0, 0, 500, 100}},
+                 501,
+                 300,
+                 497,
+                 300,
+                 1}),
     [](const ::testing::TestParamInfo<HColCase>& info) { return std::string(info.param.name); });
-
-TEST(CockpitRules, OnlyTheRulesInUseAct) {
-    reg_move_left = 4;
-    HCol[0] = hud_col{0, 0, 0, 500, 100};
-    HCol[1] = hud_col{0, 0, 0, 500, 100};
-    num_col = 1;
-    x = 501;
-    y = 300;
-    check_hcol();
-    EXPECT_EQ(x, 497.0f);
-}
 
 struct FieldCase {
     int res;
@@ -246,20 +247,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FieldCase>& info) {
         return "res" + std::to_string(info.param.res);
     });
-
-TEST(PlayFieldBounds, TheExamplesOfTheDefaultMode) {
-    cur_res = 2;
-    x = 1.5f;
-    y = 600;
-    move_shots_step();
-    EXPECT_EQ(x, 2.0f);
-    EXPECT_EQ(y, 521.0f);
-    x = 723.5f;
-    y = 3;
-    move_shots_step();
-    EXPECT_EQ(x, 723.0f);
-    EXPECT_EQ(y, 3.0f);
-}
 
 TEST(PlayFieldBounds, AnUnknownModeHasNone) {
     for (int res : {-1, 6, 100}) {

@@ -160,6 +160,19 @@ TEST_F(FlightLoop, F2AndBackKeepsTheFlight) {
     EXPECT_FALSE(FMUSIC_IsPlaying(song[4]));
 }
 
+// F2 while a song chosen on the keypad plays: that song stops, not the flight's, the menu plays its
+// own, and the new game starts the flight song again.
+TEST_F(FlightLoop, F2StopsTheSongThatPlaysAndTheNewGameStartsTheFlightSong) {
+    steps = {Step{{SDLK_KP6}}, Step{{SDLK_F2}}, Step{{}, true}};
+    run_game();
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(frames_shown, 2);
+    EXPECT_FALSE(FMUSIC_IsPlaying(song[5])) << "the keypad's song was stopped";
+    EXPECT_FALSE(FMUSIC_IsPlaying(song[4])) << "the menu's song stopped with the new game";
+    EXPECT_TRUE(FMUSIC_IsPlaying(song[0]));
+    EXPECT_EQ(cur_song, 0);
+}
+
 // Every pass starts with the three ship sprites at (x, y), as the last frame left it, and the
 // ship straight.
 TEST_F(FlightLoop, EachPassPlacesTheShipAndLevelsItBeforeTheKeys) {
@@ -199,14 +212,15 @@ TEST(FlightStartUp, ReadsTheLimitsScattersTheStarsAndLoadsThePools) {
     write_flight_tree(dir);
     dir.write("Options.ini", "Frame delay: 0\nBushwhacker reload frames: 30\n"
                              "Hydra reload frames: 40\nSonica reload frames: 120\n");
-    dir.write("speed.ini", "5\n4\n6\n6\n");
+    dir.write("speed.ini", "5\n4\n6\n7\n");
     dir.write("Hud Collision.ini", "2\n1 0 0 14 -10000\n0 0 1 -10000 457\n");
     char name[] = "korvessa";
     char* argv[] = {name, nullptr};
     start_up(1, argv);
     EXPECT_EQ(reg_move_up, 5);
     EXPECT_EQ(reg_move_down, 4);
-    EXPECT_EQ(reg_move_left + reg_move_right, 12);
+    EXPECT_EQ(reg_move_left, 6);
+    EXPECT_EQ(reg_move_right, 7);
     EXPECT_EQ(hydraHoldFire, 40);
     EXPECT_EQ(num_col, 2);
     EXPECT_EQ(HCol[1].yval, 457);

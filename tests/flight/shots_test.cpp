@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RetireCase{"CannonPastTheTop", Kind::Cannon, 2, 10, true, 0},
         RetireCase{"CannonOnRowZeroFlies", Kind::Cannon, 2, 14, false, 0},
+        RetireCase{"CannonFromRowZeroLeaves", Kind::Cannon, 2, 0, true, 0},
         RetireCase{"CannonJustPast", Kind::Cannon, 2, 13.9f, true, 0},
         RetireCase{"CannonMidScreen", Kind::Cannon, 2, 300, false, 286},
         RetireCase{"HydraOnRowZeroFlies", Kind::Hydra, 2, 8, false, 0},
@@ -97,19 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
         RetireCase{"Bushwhacker1280Past768", Kind::Bushwhacker, 5, 765.5f, true, 0},
         RetireCase{"CannonInAnUnknownModeStays", Kind::Cannon, 9, 10, false, 10}),
     [](const ::testing::TestParamInfo<RetireCase>& info) { return std::string(info.param.name); });
-
-// A shot retired at the top, landing on row 0 the frame before, is drawn on row 0 first.
-TEST_F(FlightTest, ACannonShotOnRowZeroIsDrawnThereThenRetired) {
-    park_stars();
-    place_ship(100, 300);
-    cannon[0].set(400, 14);
-    cdraw[0] = 1;
-    DrawScene();
-    EXPECT_EQ(pixel(401, 0), kCannonShot);
-    DrawScene();
-    EXPECT_EQ(cdraw[0], 0);
-    EXPECT_EQ(pixel(401, 0), kBlack);
-}
 
 // Only a flag of exactly 1 moves and draws its shot.
 TEST_F(FlightTest, OnlyShotsInFlightMoveAndAreDrawn) {

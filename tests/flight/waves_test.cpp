@@ -281,6 +281,47 @@ INSTANTIATE_TEST_SUITE_P(Ship, RamAttitude,
                                            RamAttitudeCase{"NoShipShown", 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- both halves of the corner test
+
+// A hit or a ram needs only one box to hold a corner of the other: a shot or ship smaller than
+// the 8 x 8 raider lies wholly inside it (no corner of the raider inside the shot), one larger
+// covers it whole (no corner of its own inside the raider).
+struct CornerCase {
+    const char* name;
+    bool ship; // the ship rams, else a cannon shot hits
+    int size;
+    int dx, dy; // from the raider's top left corner
+};
+void PrintTo(const CornerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Corners : public EnemyTest, public ::testing::WithParamInterface<CornerCase> {};
+
+TEST_P(Corners, EitherBoxHoldingACornerOfTheOtherCounts) {
+    const CornerCase& c = GetParam();
+    start_wave(0, 10, 4);
+    shield = 100;
+    write_set(dir, "sized", c.size, c.size, Rgb{0, 255, 0});
+    CSpriteBase sized{};
+    ASSERT_EQ(sized.init("sized"), 0);
+    CSprite& thing = c.ship ? player : cannon[0];
+    thing.init(&sized, screen);
+    thing.set(static_cast<float>(100 + c.dx), static_cast<float>(100 + c.dy));
+    cdraw[0] = c.ship ? 0 : 1;
+    check_enemy();
+    EXPECT_EQ(tenemy[0].getmode(), c.ship ? 2 : 1);
+    EXPECT_EQ(shield, c.ship ? 97 : 100);
+    EXPECT_EQ(cdraw[0], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Corners,
+                         ::testing::Values(CornerCase{"SmallShotInside", false, 2, 3, 3},
+                                           CornerCase{"LargeShotOver", false, 20, -6, -6},
+                                           CornerCase{"SmallShipInside", true, 2, 3, 3},
+                                           CornerCase{"LargeShipOver", true, 20, -6, -6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- leaving the area
 
 struct LeaveCase {

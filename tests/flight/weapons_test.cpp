@@ -175,16 +175,67 @@ TEST_F(FlightTest, WithEveryCannonSlotBusyTheCannonIsSilent) {
     EXPECT_EQ(busy_channels(), 1);
 }
 
-// A shot from the banked ship leaves from the banked sprite; one with no attitude leaves no
-// shot, though it still sounds, counts and kicks.
-TEST_F(FlightTest, TheShotLeavesFromTheSpriteOfTheAttitude) {
+// A shot from the banked ship leaves from the banked sprite's x. The cannon takes that sprite's y
+// too; the Hydra and the Bushwhacker take the level ship's, as their launchers sit on its centre
+// line. The three sprites stand at different places, so each coordinate tells its source.
+struct BankCase {
+    const char* name;
+    int weap;
+    int pfmode;
+    float x, y;
+};
+
+void PrintTo(const BankCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BankedShot : public FlightTest, public ::testing::WithParamInterface<BankCase> {};
+
+TEST_P(BankedShot, LeavesFromTheSpriteOfTheAttitude) {
+    const BankCase& c = GetParam();
+    place_ship(300, 300);
+    playertl.set(290, 311);
+    playertr.set(310, 322);
+    pfmode = c.pfmode;
+    whichgun = 0; // the right barrel
+    CSprite* shot = nullptr;
+    switch (c.weap) {
+    case 0:
+        addCannon();
+        shot = &cannon[0];
+        break;
+    case 1:
+        addHydra();
+        shot = &hydra[0];
+        break;
+    default:
+        addBushwhacker();
+        shot = &bushwhacker[0];
+        break;
+    }
+    EXPECT_EQ(shot->getx(), c.x);
+    EXPECT_EQ(shot->gety(), c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Banking, BankedShot,
+                         ::testing::Values(BankCase{"CannonLeft", 0, 0, 290 + 47, 311 + 18},
+                                           BankCase{"CannonRight", 0, 2, 310 + 47, 322 + 18},
+                                           BankCase{"HydraLeft", 1, 0, 290 + 29, 300},
+                                           BankCase{"HydraRight", 1, 2, 310 + 29, 300},
+                                           BankCase{"BushwhackerLeft", 2, 0, 290 + 29, 300 + 77},
+                                           BankCase{"BushwhackerRight", 2, 2, 310 + 29, 300 + 77}),
+                         [](const ::testing::TestParamInfo<BankCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The barrels take turns whatever the attitude; one with no attitude leaves no shot, though it
+// still sounds, counts and kicks, and takes no turn.
+TEST_F(FlightTest, TheBarrelsAlternateAcrossAttitudesAndNoAttitudeLeavesNoShot) {
     place_ship(300, 300);
     playertl.set(290, 301);
     playertr.set(310, 302);
     pfmode = 0;
     addCannon();
-    EXPECT_EQ(cannon[0].getx(), 290.0f + 47.0f);
-    EXPECT_EQ(cannon[0].gety(), 301.0f + 18.0f);
     cannon_to_fire = 0;
     pfmode = 2;
     addCannon();

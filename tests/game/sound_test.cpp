@@ -11,6 +11,7 @@
 #include "support/support.h"
 
 #include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
 
 #include <ostream>
 
@@ -28,8 +29,25 @@ constexpr const char* kSongFiles[6] = {
     "data/music/Shipselect.mod", "data/music/Menu.it",         "data/music/Credits.it",
 };
 
+// A module whose title names the file it was written as ("song 3"), so that a loaded song tells
+// which file it came from; the channel count differs too, so that the tunes are not alike.
+std::string titled_song(int index) {
+    return tiny_mod::with_title(tiny_mod::make_busy_mod(4 + 2 * (index % 3)),
+                                "song " + std::to_string(index));
+}
+
+std::string title_of(FMUSIC_MODULE* mod) {
+    if (!mod) {
+        return "(none)";
+    }
+    const char* t = openmpt_module_get_metadata(mod->mod, "title");
+    const std::string title = t ? t : "";
+    openmpt_free_string(t);
+    return title;
+}
+
 // The data tree with every sample and song. Each sample's length tells which file it came from:
-// gun1 100 frames, the echoes 200 to 204, gun2 300, gun3 400, sonica 500.
+// gun1 100 frames, the echoes 200 to 204, gun2 300, gun3 400, sonica 500; each song's title.
 void write_sound_tree(const test_support::TempDir& dir) {
     auto wav = [](int frames) { return wav_file::constant_wav(32000, 1, 16, frames, {1000}); };
     dir.write("data/sound/gun1.wav", wav(100));
@@ -39,8 +57,8 @@ void write_sound_tree(const test_support::TempDir& dir) {
     dir.write("data/sound/gun2.wav", wav(300));
     dir.write("data/sound/gun3.wav", wav(400));
     dir.write("data/sound/sonica.wav", wav(500));
-    for (const char* name : kSongFiles) {
-        dir.write(name, tiny_mod::make_busy_mod(4));
+    for (int i = 0; i < 6; ++i) {
+        dir.write(kSongFiles[i], titled_song(i));
     }
 }
 
@@ -138,11 +156,13 @@ TEST_F(SoundModel, StartUpLoadsEverySampleAndSongAndSetsNothingPlaying) {
     }
     for (int i = 0; i < 6; ++i) {
         ASSERT_NE(song[i], nullptr) << kSongFiles[i];
+        EXPECT_EQ(title_of(song[i]), "song " + std::to_string(i)) << kSongFiles[i];
         EXPECT_FALSE(FMUSIC_IsPlaying(song[i])) << i;
         EXPECT_EQ(FMUSIC_GetPanSeperation(song[i]), i == 0 ? 1.0f : 0.0f) << i;
         EXPECT_EQ(FMUSIC_GetMasterVolume(song[i]), 240) << "the library's own volume holds";
     }
     EXPECT_EQ(cur_song, 0);
+    EXPECT_EQ(FSOUND_GetMixRate(), 32000);
     EXPECT_EQ(FSOUND_GetVolume(0), 255);
     EXPECT_EQ(FSOUND_GetVolume(63), 255);
     EXPECT_EQ(FSOUND_GetVolume(64), -1) << "64 channels";
@@ -245,34 +265,24 @@ TEST_F(SoundModel, ChangeSongIgnoresSongsThatDoNotExist) {
     EXPECT_FALSE(select_song(9));
 }
 
-// F2 while song 3 plays, then a new game from the menu.
-TEST_F(SoundModel, MenuAndFlightTakeTurnsWithTheirOwnSongs) {
+// Every song index plays its own file, and only that one.
+TEST_F(SoundModel, EachSongIndexPlaysItsOwnFile) {
     test_support::TempDir dir;
     write_sound_tree(dir);
     sound_start_up();
-    start_menu_music(); // the menu at start-up
-    EXPECT_TRUE(FMUSIC_IsPlaying(song[4]));
-    stop_menu_music(); // a new game
-    start_flight_music();
-    change_song(3);
-    music_change_frame = 0;
-
-    stop_current_song(); // F2
-    EXPECT_FALSE(FMUSIC_IsPlaying(song[3]));
-    start_menu_music();
-    EXPECT_TRUE(FMUSIC_IsPlaying(song[4]));
-    stop_menu_music();
-    EXPECT_FALSE(FMUSIC_IsPlaying(song[4]));
-    start_flight_music();
-    EXPECT_EQ(cur_song, 0);
-    EXPECT_TRUE(FMUSIC_IsPlaying(song[0]));
-
-    EXPECT_TRUE(select_song(5));
-    EXPECT_FALSE(FMUSIC_IsPlaying(song[0]));
-    EXPECT_TRUE(FMUSIC_IsPlaying(song[5]));
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_FALSE(FMUSIC_IsPlaying(song[i])) << i;
+    for (int i = 0; i < 6; ++i) {
+        change_song(i);
+        for (int j = 0; j < 6; ++j) {
+            const bool playing = FMUSIC_IsPlaying(song[j]);
+            EXPECT_EQ(playing, j == i) << "song " << i << " chosen, song " << j;
+            if (playing) {
+                EXPECT_EQ(title_of(song[j]), "song " + std::to_string(i));
+            }
+        }
     }
+    start_menu_music();
+    EXPECT_EQ(title_of(song[kMenuSong]), "song 4");
+    EXPECT_TRUE(FMUSIC_IsPlaying(song[kMenuSong]));
 }
 
 TEST_F(SoundModel, ApplyingTheVolumesReachesEveryChannelAndEverySong) {

@@ -3,13 +3,16 @@
 #include "app/startup.h"
 #include "engine/display.h"
 #include "menu/menu.h"
+#include "game/game_state.h"
 #include "platform/input.h"
+#include "platform/mixer.h"
 #include "platform/sound_library.h"
 
 #include "../platform/tiny_mod.h"
 #include "../platform/wav_file.h"
 
 #include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
 
 #include <deque>
 #include <string>
@@ -138,18 +141,19 @@ int events_waiting() {
 
 void write_menu_tree(const test_support::TempDir& dir) {
     dir.write("Options.ini", "a b 0 c d e 1 f g h 2 i j k 3");
-    const Uint32 grey = 0x404040;
     const char* plain[] = {"data/menu/title",   "data/menu/new",   "data/menu/snew",
                            "data/menu/load",    "data/menu/sload", "data/menu/option",
                            "data/menu/soption", "data/menu/quit",  "data/menu/squit"};
     int w = 40;
     for (const char* set : plain) {
-        write_set(dir, set, w++, 8, {grey});
+        write_set(dir, set, w++, 8, {kGrey});
     }
-    write_set(dir, "data/menu/option screen/header", 60, 8, {grey});
+    // The options screen's header and Back stand where the title and Quit stand, in colours of
+    // their own, so that a picture shows which of the two was drawn.
+    write_set(dir, "data/menu/option screen/header", 60, 8, {kHeaderColour});
     write_set(dir, "data/menu/option screen/mvol", kMusicLabelW, kMusicLabelH, {0x00C000});
     write_set(dir, "data/menu/option screen/svol", kSoundLabelW, kSoundLabelH, {0x00C000});
-    write_set(dir, "data/menu/option screen/back", 61, 8, {grey});
+    write_set(dir, "data/menu/option screen/back", 61, 8, {kBackColour});
     // The ships: frame 0 red, frame 1 blue, so a picture that animates shows blue in time.
     write_set(dir, "data/pics/player/tl", 12, 6, {0xFF0000, 0x0000FF});
     write_set(dir, "data/pics/player/tr", 13, 6, {0xFF0000, 0x0000FF});
@@ -159,10 +163,11 @@ void write_menu_tree(const test_support::TempDir& dir) {
     dir.write("data/font/font.dat", std::string(256, static_cast<char>(kFontAdvance)));
 
     dir.write("data/sound/gun1.wav", wav_file::constant_wav(32000, 1, 16, 3200, {1000}));
-    for (const char* song :
-         {"data/music/testflight.xm", "data/music/Interception.xm", "data/music/Boss.xm",
-          "data/music/Shipselect.mod", "data/music/Menu.it", "data/music/Credits.it"}) {
-        dir.write(song, tiny_mod::make_busy_mod(4));
+    // Each song titled with its file's name, so that a test can tell which file plays.
+    for (const char* song : {"testflight.xm", "Interception.xm", "Boss.xm", "Shipselect.mod",
+                             "Menu.it", "Credits.it"}) {
+        dir.write(std::string("data/music/") + song,
+                  tiny_mod::with_title(tiny_mod::make_busy_mod(4), song));
     }
 }
 
@@ -183,6 +188,18 @@ Uint32 screen_rgb(int px, int py) {
     Uint8 r, g, b;
     SDL_GetRGB(value, screen->format, &r, &g, &b);
     return (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | b;
+}
+
+std::vector<std::string> playing_songs() {
+    std::vector<std::string> titles;
+    for (FMUSIC_MODULE* s : song) {
+        if (FMUSIC_IsPlaying(s)) {
+            const char* t = openmpt_module_get_metadata(s->mod, "title");
+            titles.push_back(t ? t : "");
+            openmpt_free_string(t);
+        }
+    }
+    return titles;
 }
 
 int playing_channels() {

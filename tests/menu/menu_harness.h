@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace menu_test {
@@ -48,9 +49,16 @@ void start_game();
 constexpr int kFontAdvance = 7;
 constexpr int kMusicLabelW = 100, kMusicLabelH = 20;
 constexpr int kSoundLabelW = 120, kSoundLabelH = 31;
+// The colours of the pictures: the title menu's are grey, the options screen's are not.
+constexpr Uint32 kGrey = 0x404040;
+constexpr Uint32 kHeaderColour = 0x8000FF, kBackColour = 0x00C0C0;
 
 // The colour of the screen at (px, py), as 0xRRGGBB.
 Uint32 screen_rgb(int px, int py);
+
+// The titles of the songs that are playing, in index order: each song of the test tree is titled
+// with its file's name.
+std::vector<std::string> playing_songs();
 
 // Channels of the sound library that are sounding.
 int playing_channels();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ TEST_F(TitleMenu, HoldingDownReachesQuitInStepsTenFramesApartAndStaysThere) {
         ASSERT_EQ(cursor[static_cast<size_t>(f)], expected) << "frame " << f;
     }
     EXPECT_EQ(done, 1);
-    EXPECT_TRUE(menu_music_playing()) << "the menu song plays on until the process ends";
+    EXPECT_EQ(menu_test::playing_songs(), std::vector<std::string>{"Menu.it"})
+        << "the menu song plays on until the process ends";
 }
 
 TEST_F(TitleMenu, UpOnNewGameStaysButStillPausesTheArrows) {
@@ -236,11 +238,17 @@ MenuStars current_stars() {
     return s;
 }
 
+// The places are drawn from the game's generator at the start of each visit: started from the
+// same seed, a visit after another one has flown its stars finds exactly the stars of the first.
 TEST_F(TitleMenu, EveryVisitStartsTheStarsFromNewPlaces) {
     MenuStars first{}, second{};
     for (MenuStars* visit : {&first, &second}) {
-        run_menu([](int f) { return f < 1 ? FrameInput{} : escape(); },
-                 [&](int) {
+        std::srand(2024);
+        run_menu([](int f) { return f < 3 ? FrameInput{} : escape(); },
+                 [&](int f) {
+                     if (f > 0) {
+                         return;
+                     }
                      *visit = current_stars();
                      // One frame of fall from the start place, in each star's own speed.
                      for (int i = 0; i < 15; ++i) {
@@ -250,7 +258,7 @@ TEST_F(TitleMenu, EveryVisitStartsTheStarsFromNewPlaces) {
                      }
                  });
     }
-    EXPECT_FALSE(first == second);
+    EXPECT_TRUE(first == second);
     for (const MenuStars* s : {&first, &second}) {
         for (int i = 0; i < 15; ++i) {
             EXPECT_GE(s->fspd[i], 1);

@@ -123,14 +123,14 @@ TEST_F(OptionsScreen, NumbersStandBesideTheirLabels) {
     struct Number {
         int x, y, digits;
     };
-    const Number music{224 + menu_test::kMusicLabelW + 10, 252 + menu_test::kMusicLabelH / 2, 3};
-    const Number effects{224 + menu_test::kSoundLabelW + 10, 307 + menu_test::kSoundLabelH / 2, 1};
-    ASSERT_EQ(music.x, 334);
-    ASSERT_EQ(music.y, 262);
-    int vx = 0, vy = 0;
-    options_value_position(opt_svol, vx, vy);
-    EXPECT_EQ(vx, effects.x);
-    EXPECT_EQ(vy, effects.y);
+    const Number music{334, 262, 3};
+    const Number effects{354, 322, 1}; // the effects label, 120 x 31 at (224, 307)
+    for (const Number* n : {&music, &effects}) {
+        int vx = 0, vy = 0;
+        options_value_position(n == &music ? opt_mvol : opt_svol, vx, vy);
+        EXPECT_EQ(vx, n->x);
+        EXPECT_EQ(vy, n->y);
+    }
 
     run_menu([](int f) { return f < 1 ? FrameInput{} : escape(); },
              [&](int) {
@@ -147,6 +147,32 @@ TEST_F(OptionsScreen, NumbersStandBesideTheirLabels) {
                  EXPECT_EQ(menu_test::screen_rgb(224, 252), 0x00C000u);
                  EXPECT_EQ(menu_test::screen_rgb(224, 307), 0x00C000u);
              });
+}
+
+// The header where the title stands and Back where Quit stands, over their whole width, and none
+// of the title menu's items; the arrow keys, held down and then up, leave the title menu's cursor
+// where it was.
+TEST_F(OptionsScreen, ShowsItsOwnPicturesAndTheArrowsLeaveTheCursorAlone) {
+    menu_cur = 2;
+    std::vector<int> cursor;
+    const int shown = run_menu(
+        [](int f) {
+            if (f < 12) {
+                return hold({SDLK_DOWN});
+            }
+            return f < 24 ? hold({SDLK_UP}) : escape();
+        },
+        [&](int) {
+            cursor.push_back(menu_cur);
+            EXPECT_EQ(menu_test::screen_rgb(123, 23), menu_test::kHeaderColour);
+            EXPECT_EQ(menu_test::screen_rgb(123 + 59, 30), menu_test::kHeaderColour);
+            EXPECT_EQ(menu_test::screen_rgb(224, 417), menu_test::kBackColour);
+            EXPECT_EQ(menu_test::screen_rgb(224 + 60, 424), menu_test::kBackColour);
+            EXPECT_EQ(menu_test::screen_rgb(224, 362), 0u) << "no Options item";
+        });
+    EXPECT_EQ(shown, 24);
+    EXPECT_EQ(cursor, std::vector<int>(24, 2));
+    EXPECT_EQ(T_OR_O, 1);
 }
 
 // Enter held from the Options item: in at once, ignored for the ten frames of the pause, then

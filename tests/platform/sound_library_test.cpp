@@ -100,6 +100,14 @@ TEST_F(SoundLibrary, RefusesSettingsItCannotMixAndSaysNothing) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+TEST_F(SoundLibrary, MixesAtTheRateItWasLastGiven) {
+    ASSERT_TRUE(FSOUND_Init(22050, 8, 0));
+    EXPECT_EQ(FSOUND_GetMixRate(), 22050);
+    EXPECT_FALSE(FSOUND_Init(0, 64, 0));
+    EXPECT_EQ(FSOUND_GetMixRate(), 22050) << "a refused rate changes nothing";
+    FSOUND_Close();
+}
+
 // SDL's disk driver writes the device's stream to a file: the sample must be in it, at its level,
 // on its own side, as long as it lasts. The device may run at another rate than the mix (SDL
 // converts), so the sample is a level held for 50 ms rather than a pattern of single frames.

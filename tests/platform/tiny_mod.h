@@ -92,4 +92,12 @@ inline std::string make_busy_mod(int channels, int every = 4) {
     return make_mod(channels, notes);
 }
 
+// The same module under another title (cut to the format's 20 characters), so that a loaded song
+// can tell which file it came from.
+inline std::string with_title(std::string mod, std::string title) {
+    title.resize(20, '\0');
+    mod.replace(0, 20, title);
+    return mod;
+}
+
 } // namespace tiny_mod
