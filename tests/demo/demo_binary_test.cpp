@@ -1,13 +1,15 @@
 // The game binary with demos: a session recorded while a scripted demo drives it plays back to
 // the same pictures, bad demos are refused before anything starts, the timedemo prints its line,
 // and the committed demo still shows the frames its hash list says it does.
-#include "app/demo_format.h"
+#include "demo/format.h"
 #include "demo_script.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include <algorithm>
 
 #include <dirent.h>
 #include <fstream>
@@ -24,8 +26,8 @@ using test_support::TempDir;
 
 namespace {
 
-// The tree's own root as the build knows it: __FILE__ is not reliable for this, a compiler cache
-// or a prefix map may have made it relative.
+// The build says where the sources are: __FILE__ may be relative to where the compiler ran
+// (a compiler cache rewrites it so), which is not where the tests run.
 std::string source_dir() {
     return KORVESSA_SOURCE_DIR;
 }
@@ -176,17 +178,35 @@ std::vector<BadFile> bad_files() {
     std::string other_version = good;
     other_version[8] = 2;
     std::string garbage_after_header = good.substr(0, kDemoHeaderSize) + "\x7f\x01\x02\x03";
+    auto with_display = [&](uint16_t width, uint16_t height) {
+        std::string b = good;
+        b[12] = static_cast<char>(width);
+        b[13] = static_cast<char>(width >> 8);
+        b[14] = static_cast<char>(height);
+        b[15] = static_cast<char>(height >> 8);
+        return b;
+    };
+    // One key snapshot more than a demo may hold, a byte each.
+    std::string too_long = good.substr(0, kDemoHeaderSize) + std::string(kDemoMaxFrames + 1, 'S');
+    // A frame of a million quit events: a few megabytes of file, 8 MiB of playback.
+    std::string too_many_events = good.substr(0, kDemoHeaderSize) + std::string(1000000, 'Q') + "S";
     return {
         {"Missing", false, "", "cannot open: No such file or directory"},
         {"Empty", true, "", "empty file, not a demo"},
         {"WrongMagic", true, "KORVDEMX" + good.substr(8), "not a demo (no KORVDEMO header)"},
         {"OtherVersion", true, other_version, "demo format 2, this build reads 1"},
-        // The header, the first frame's two tick runs (5 and 4 bytes), then the middle of its
-        // key snapshot.
-        {"TruncatedMidRecord", true, good.substr(0, kDemoHeaderSize + 5 + 4 + 2),
-         "demo cut short in frame 1 (byte 41)"},
-        {"TruncatedBeforeTheEnd", true, good.substr(0, good.size() - 13),
-         "demo cut short in frame 6 (no end marker)"},
+        {"CutInTheHeader", true, good.substr(0, 20), "demo cut short in its header"},
+        // Before anything starts: SDL would be asked for a display it refuses.
+        {"DisplayHuge", true, with_display(65535, 65535),
+         "display size 65535x65535 not supported (64x48 to 7680x4320)"},
+        {"DisplayTiny", true, with_display(1, 1),
+         "display size 1x1 not supported (64x48 to 7680x4320)"},
+        {"EndedDuringTheStartUp", true, with_display(0, 0),
+         "the recording ended during the start-up, before the game began: nothing to play"},
+        {"LongerThanADemoMayBe", true, too_long,
+         "longer than a demo may be (more than 1048576 frames)"},
+        {"MoreEventsThanASessionMakes", true, too_many_events,
+         "more events and tick runs than a session makes (1000000 of them in 1 frames)"},
         {"Garbage", true, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
          "not a demo (no KORVDEMO header)"},
         {"GarbageAfterTheHeader", true, garbage_after_header,
@@ -214,6 +234,213 @@ TEST_P(BadDemoFile, EndsWithOneLineAndStatus2BeforeAnythingStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadDemoFile, ::testing::ValuesIn(bad_files()),
                          [](const ::testing::TestParamInfo<BadFile>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(DemoBinary, AFileLargerThanADemoMayBeIsRefusedUnread) {
+    // A sparse file: its size says enough, nothing of it needs reading.
+    TempDir dir(false);
+    dir.write("big.kvd", good_demo_bytes());
+    ASSERT_EQ(
+        ::truncate((dir.path() + "/big.kvd").c_str(), static_cast<off_t>(kDemoMaxFileSize) + 1), 0);
+    RunResult r = run_game_binary(dir.path(), {}, "", 20, {"KORVESSA_PLAYDEMO=big.kvd"});
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, "korvessa: big.kvd: larger than a demo may be (67108864 bytes at most)\n");
+}
+
+TEST(DemoBinary, ADirectoryIsRefused) {
+    TempDir dir(false);
+    dir.write("d.kvd/x", "");
+    RunResult r = run_game_binary(dir.path(), {}, "", 20, {"KORVESSA_PLAYDEMO=d.kvd"});
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("korvessa: d.kvd: ", 0), 0u) << r.err;
+}
+
+// A recording cut off anywhere (a kill, a crash, a full disk) plays to its last whole frame: the
+// frames it shows are the first ones of the whole run, and it ends with status 0.
+TEST(DemoBinary, ACutRecordingPlaysToItsLastWholeFrame) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir dir(false);
+    link_game_data(dir);
+    make_demo(dir, "drive.kvd", kFlight);
+    RunResult rec = run_game_binary(dir.path(), {}, "", 60,
+                                    {"KORVESSA_PLAYDEMO=drive.kvd", "KORVESSA_RECORD=run.kvd",
+                                     "KORVESSA_FRAME_HASHES=whole.txt"});
+    ASSERT_EQ(rec.exit_status, 0) << rec.err;
+    const std::string whole = dir.read("run.kvd");
+    const std::vector<std::string> all = lines_of(dir.read("whole.txt"));
+    ASSERT_GT(all.size(), 100u);
+    size_t previous = 0;
+    for (size_t keep : {kDemoHeaderSize + 3, whole.size() / 4, whole.size() / 2 + 1,
+                        whole.size() - 14, whole.size() - 5}) {
+        dir.write("cut.kvd", whole.substr(0, keep));
+        RunResult play = run_game_binary(
+            dir.path(), {}, "", 60, {"KORVESSA_PLAYDEMO=cut.kvd", "KORVESSA_FRAME_HASHES=cut.txt"});
+        EXPECT_EQ(play.exit_status, 0) << keep << ": " << play.err;
+        EXPECT_EQ(play.err, "") << keep;
+        const std::vector<std::string> shown = lines_of(dir.read("cut.txt"));
+        ASSERT_LE(shown.size(), all.size()) << keep;
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), all.begin())) << keep;
+        EXPECT_GE(shown.size(), previous) << keep;
+        previous = shown.size();
+    }
+    // Cut only in its end marker, the run is whole but for its last frame's drawing.
+    EXPECT_GE(previous + 1, all.size());
+}
+
+// A write error while recording (here: a full device) is said once and ends with status 2, and
+// the game is not stopped by it.
+TEST(DemoBinary, AWriteErrorWhileRecordingEndsWithStatus2) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    TempDir dir(false);
+    link_game_data(dir);
+    make_demo(dir, "drive.kvd", "frames 3\n");
+    RunResult r = run_game_binary(dir.path(), {}, "", 60,
+                                  {"KORVESSA_PLAYDEMO=drive.kvd", "KORVESSA_RECORD=/dev/full"});
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, "korvessa: /dev/full: cannot write the demo: No space left on device\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Out of step: a recording altered after the fact, played back by the real game, ends with
+// status 3 and one line that says how.
+
+// A parsed demo written out again with the format's own encoders, as the recorder writes it (a
+// snapshot that repeats the previous one is a 'S').
+std::string encode(const Demo& d) {
+    std::vector<uint16_t> last;
+    std::string out;
+    uint8_t item[kDemoMaxItem];
+    auto add = [&](size_t n) { out.append(reinterpret_cast<const char*>(item), n); };
+    add(put_demo_header(d.header, item));
+    uint32_t event = 0, seed = 0, clock = 0;
+    for (size_t f = 0; f < d.frames.size(); ++f) {
+        const DemoFrame& fr = d.frames[f];
+        for (; event < fr.events_end; ++event) {
+            add(put_demo_event(d.events[event], item));
+        }
+        for (uint32_t r = fr.seed_begin; r < fr.seed_end; ++r) {
+            add(put_demo_run(kTagSeedRun, seed, d.seed_runs[r].value, d.seed_runs[r].count, item));
+            seed = d.seed_runs[r].value;
+        }
+        for (uint32_t r = fr.clock_begin; r < fr.clock_end; ++r) {
+            add(put_demo_run(kTagClockRun, clock, d.clock_runs[r].value, d.clock_runs[r].count,
+                             item));
+            clock = d.clock_runs[r].value;
+        }
+        if (f < d.frame_count) {
+            const std::vector<uint16_t> keys(d.keys.begin() + fr.keys_begin,
+                                             d.keys.begin() + fr.keys_end);
+            add(keys == last ? put_demo_same_keys(item)
+                             : put_demo_keys(keys.data(), keys.size(), item));
+            last = keys;
+        }
+    }
+    add(put_demo_end(d.frame_count, d.final_state, item));
+    return out;
+}
+
+struct Alteration {
+    const char* name;
+    void (*alter)(Demo& d);
+    std::string (*expected)(const Demo& original);
+};
+
+void PrintTo(const Alteration& a, std::ostream* os) {
+    *os << a.name;
+}
+
+const Alteration kAlterations[] = {
+    // The demo holds one tick count fewer than the game reads: the seed of the last frame's
+    // drawing is gone.
+    {"FewerTickCountsThanTheGameReads",
+     [](Demo& d) {
+         d.seed_runs.pop_back();
+         --d.frames.back().seed_end;
+     },
+     [](const Demo& d) {
+         return "the game read more tick counts in frame " + std::to_string(d.frame_count + 1) +
+                " than were recorded";
+     }},
+    // And one more than it reads.
+    {"MoreTickCountsThanTheGameReads",
+     [](Demo& d) {
+         d.seed_runs.push_back({d.seed_runs.back().value, 1});
+         ++d.frames.back().seed_end;
+     },
+     [](const Demo& d) {
+         return "the game read fewer tick counts in frame " + std::to_string(d.frame_count + 1) +
+                " than were recorded (at the end)";
+     }},
+    // Five frames with nothing held after the one where Escape ended the game.
+    {"TheGameEndsBeforeItsDemo",
+     [](Demo& d) {
+         const DemoFrame tail = d.frames.back();
+         d.frames.pop_back();
+         for (int i = 0; i < 5; ++i) {
+             DemoFrame f = tail;
+             f.keys_begin = f.keys_end = 0;
+             if (i > 0) {
+                 f.seed_begin = f.seed_end;
+                 f.clock_begin = f.clock_end;
+             }
+             d.frames.push_back(f);
+         }
+         DemoFrame empty = tail;
+         empty.seed_begin = tail.seed_end;
+         empty.clock_begin = tail.clock_end;
+         d.frames.push_back(empty);
+         d.frame_count += 5;
+     },
+     [](const Demo& d) {
+         return "the game ended in frame " + std::to_string(d.frame_count + 1) +
+                ", the demo goes on to frame " + std::to_string(d.frame_count + 5);
+     }},
+    {"AnotherFinalState", [](Demo& d) { d.final_state ^= 1; },
+     [](const Demo&) {
+         return std::string("the game ended in another state than it was recorded in");
+     }},
+};
+
+class OutOfStep : public ::testing::TestWithParam<Alteration> {};
+
+TEST_P(OutOfStep, EndsWithStatus3AndOneLineThatSaysHow) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    const Alteration& a = GetParam();
+    TempDir dir(false);
+    link_game_data(dir);
+    // Into the flight and out by Escape: the last frame draws, and reads the seed for it.
+    make_demo(dir, "drive.kvd",
+              "frames 1 keys=RETURN\nframes 20 keys=SPACE\nevent keydown ESCAPE\nframes 1\n");
+    RunResult rec = run_game_binary(dir.path(), {}, "", 60,
+                                    {"KORVESSA_PLAYDEMO=drive.kvd", "KORVESSA_RECORD=run.kvd"});
+    ASSERT_EQ(rec.exit_status, 0) << rec.err;
+    Demo d;
+    std::string error;
+    ASSERT_TRUE(load_demo((dir.path() + "/run.kvd").c_str(), &d, &error)) << error;
+    ASSERT_TRUE(d.complete);
+    ASSERT_GT(d.frames.back().seed_end, d.frames.back().seed_begin) << "no seed in the tail";
+    // Unaltered, the encoding is the recording itself, and it plays with status 0.
+    ASSERT_EQ(encode(d), dir.read("run.kvd"));
+    const Demo original = d;
+    a.alter(d);
+    dir.write("altered.kvd", encode(d));
+
+    RunResult play = run_game_binary(dir.path(), {}, "", 60, {"KORVESSA_PLAYDEMO=altered.kvd"});
+    EXPECT_EQ(play.exit_status, 3);
+    EXPECT_EQ(play.err,
+              "korvessa: altered.kvd: playback out of step: " + a.expected(original) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Alterations, OutOfStep, ::testing::ValuesIn(kAlterations),
+                         [](const ::testing::TestParamInfo<Alteration>& i) {
                              return std::string(i.param.name);
                          });
 

@@ -32,7 +32,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/demo_format.h"
+#include "demo/format.h"
 
 #include <SDL.h>
 
@@ -48,8 +48,7 @@ const std::string kGame = KORVESSA_GAME_DIR;
 const char* const kSettingsFiles[] = {"Options.ini", "Framework.ini", "speed.ini",
                                       "Hud Collision.ini"};
 
-// The tree's own root as the build knows it: __FILE__ is not reliable for this, a compiler cache
-// or a prefix map may have made it relative.
+// The build says where the sources are: __FILE__ may be relative to where the compiler ran.
 std::string source_dir() {
     return KORVESSA_SOURCE_DIR;
 }
