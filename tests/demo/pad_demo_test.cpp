@@ -2,8 +2,8 @@
 // firing and choosing weapons with the stick, the hat and the buttons, the pad pulled out and put
 // back, Start back to the menu, the stick down to Quit and A to take it. The recording holds only
 // keys, so the game binary plays it back without any pad, frame for frame.
-#include "app/demo.h"
-#include "app/demo_format.h"
+#include "demo/demo.h"
+#include "demo/format.h"
 #include "app/startup.h"
 #include "platform/joystick.h"
 #include "support/support.h"
