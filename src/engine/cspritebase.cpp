@@ -93,6 +93,13 @@ int CSpriteBase::init(const char* dir) {
         // A keyed picture of the common kind is kept as its stretches alone; any other, and
         // one that cannot be read that way, loads as a surface as it always has.
         KeyRuns* runs = r >= 0 ? load_keyed_runs(path.c_str(), key) : nullptr;
+        for (int earlier = 0; runs && earlier < loaded; ++earlier) {
+            const CSpriteFrame& seen = mAnim[earlier];
+            if (!seen.image && seen.runs && seen.runs != runs && seen.runs->same_picture(*runs)) {
+                delete runs;
+                runs = seen.runs;
+            }
+        }
         SDL_Surface* image = nullptr;
         if (!runs) {
             image = load_display_picture(path.c_str(), r >= 0 ? &key : nullptr);

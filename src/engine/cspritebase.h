@@ -13,7 +13,9 @@ struct CSpriteFrame {
     SDL_Surface* image; // in the display format, with the frame's colour key; null when the
                         // frame is held as its stretches alone
     int pause;          // milliseconds on show, scaled by the sprite's speed factor
-    KeyRuns* runs;      // the drawn stretches of a keyed picture, or null: drawn by SDL
+    KeyRuns* runs;      // the drawn stretches of a keyed picture, or null: drawn by SDL;
+                        // frames of one set held as stretches alone that show the same
+                        // picture (an animation that plays forth and back) share one
 };
 
 // The most frames one set may hold. A header that asks for more is damaged or hostile; the set

@@ -121,6 +121,22 @@ KeyRuns* KeyRuns::make_from_rows(int w, int h, const SDL_PixelFormat* format, Ui
     return build(w, h, format, key, rows);
 }
 
+bool KeyRuns::same_picture(const KeyRuns& other) const {
+    if (w_ != other.w_ || h_ != other.h_ || key_ != other.key_ || rmask_ != other.rmask_ ||
+        gmask_ != other.gmask_ || bmask_ != other.bmask_ || row_start_ != other.row_start_ ||
+        runs_.size() != other.runs_.size() || drawn_ != other.drawn_) {
+        return false;
+    }
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const Run& a = runs_[i];
+        const Run& b = other.runs_[i];
+        if (a.at != b.at || a.x != b.x || a.len != b.len) {
+            return false;
+        }
+    }
+    return true;
+}
+
 KeyRuns::~KeyRuns() {
     if (picture_) {
         SDL_FreeSurface(picture_);

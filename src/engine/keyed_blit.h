@@ -38,6 +38,9 @@ class KeyRuns {
     static KeyRuns* make_from_rows(int w, int h, const SDL_PixelFormat* format, Uint32 key,
                                    const RowSource& rows);
 
+    // Whether `other` describes the very same picture: size, format, key, stretches and pixels.
+    bool same_picture(const KeyRuns& other) const;
+
     int width() const { return w_; }
     int height() const { return h_; }
 

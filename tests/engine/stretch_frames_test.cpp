@@ -256,3 +256,32 @@ TEST_F(StretchFramesLimits, SavedBackgroundsWorkAsWithASurface) {
 }
 
 } // namespace
+
+// Frames of one set that show the very same picture (an animation played forth and back) share
+// one set of stretches; a picture one pixel or one step of the key away from it does not.
+TEST_F(StretchFramesLimits, FramesShowingTheSamePictureShareTheirStretches) {
+    dir.write("set/info", "");
+    const std::vector<Rgb> a = pattern(6, 5);
+    std::vector<Rgb> one_pixel_off = a;
+    one_pixel_off[7] = Rgb{1, 2, 3};
+    write_bgr24(dir.path() + "/set/a.bmp", 6, 5, false, a);
+    write_bgr24(dir.path() + "/set/a_again.bmp", 6, 5, true, a); // the same, stored top down
+    write_bgr24(dir.path() + "/set/b.bmp", 6, 5, false, one_pixel_off);
+    dir.write("set/info", "FILES: 5\na.bmp 10 255 0 255\nb.bmp 10 255 0 255\n"
+                          "a_again.bmp 10 255 0 255\na.bmp 10 254 0 255\na.bmp 10 255 0 255\n");
+    CSpriteBase base{};
+    ASSERT_EQ(base.init("set"), 0);
+    const KeyRuns* first = base.mAnim[0].runs;
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(base.mAnim[1].runs, first);
+    EXPECT_EQ(base.mAnim[2].runs, first);
+    EXPECT_NE(base.mAnim[3].runs, first); // keyed on another colour
+    EXPECT_EQ(base.mAnim[4].runs, first);
+    // Each frame still draws its own picture.
+    SDL_Surface* from_a = target(8, 7, kBlue);
+    SDL_Surface* from_b = target(8, 7, kBlue);
+    base.draw_frame(2, from_a, 1, 1);
+    base.draw_frame(1, from_b, 1, 1);
+    EXPECT_EQ(pixel(from_a, 2, 2), a[7]);
+    EXPECT_EQ(pixel(from_b, 2, 2), (Rgb{1, 2, 3}));
+}
