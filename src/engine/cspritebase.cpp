@@ -139,8 +139,7 @@ const KeyRuns* CSpriteBase::frame_runs(int nr) const {
     if (!mBuilt || !mAnim || nr < 0 || nr >= mNumframes) {
         return nullptr;
     }
-    const CSpriteFrame& frame = mAnim[nr];
-    return frame.image || frame.runs ? frame.runs : nullptr;
+    return mAnim[nr].runs;
 }
 
 bool CSpriteBase::frame_size(int nr, int* w, int* h) const {
