@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks, headless, and prints the four figures the game is held to as
-# its last four lines, exactly:
+# Builds and runs the benchmarks, headless, and prints the five figures the game is held to as
+# its last five lines, exactly:
 #
 #   frame_vs_present_ratio: R   a flight frame at full load over a frame that only clears and
 #                               flips, the two in turns in the same run: the median over the
@@ -10,10 +10,17 @@
 #                               committed demo (bench_demo_allocations; target 0)
 #   mixer_realtime_factor: F    64 voices mixed, multiples of real time, one core
 #                               (bench_mixer, BM_MixVoices/64; target at least 200)
-#   startup_vs_bare_ratio: R    start to the first menu frame shown, over a bare SDL start that
-#                               opens the same display and flips once, both leaving at once
-#                               after that flip, in turns, median of the ratios (bench_startup;
-#                               target at most 3)
+#   startup_cpu_vs_bare: R      processor time from start to the first menu frame shown, over a
+#                               bare SDL program's that opens the same display and flips once,
+#                               both leaving at once after that flip, on an X display, in turns,
+#                               median of the per-turn ratios (bench_startup; target at most 1.3)
+#   own_memory_mb: M            the game's own memory: its peak resident memory while it flies
+#                               the committed demo, less the bare program's, on the same X
+#                               display, in MB (bench_startup; target at most 20)
+#
+# The last two are measured on an X display because that is where a player meets them. The one
+# in DISPLAY is used when it answers; otherwise an Xvfb of our own is started for the run (and
+# stopped after it), so the summary runs headless all the same. Sound stays on the dummy driver.
 #
 # A figure that cannot be measured prints "n/a" with the reason on the lines above.
 #
@@ -26,6 +33,7 @@
 # wall-clock figure moves with it; the processor-clock figures printed for information do less.
 #
 # Usage: bench/summary.sh [BUILD_DIR]   (default: build; configured RelWithDebInfo)
+#        DISPLAY=:N bench/summary.sh    (the X display to measure the start-up and memory on)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -49,7 +57,15 @@ bench_dir=$(cd "$build/bench" && pwd)
 binary=$(cd "$build" && pwd)/korvessa
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 # A game directory of our own: the forged data linked in, the files the game writes kept here.
 game="$work/game"
 mkdir "$game"
@@ -141,16 +157,53 @@ m=$(printf '%s\n' "$csv" | csv_field realtime BM_MixVoices/64_median x)
 [ -n "$m" ] || m=$(printf '%s\n' "$csv" | csv_field realtime BM_MixVoices/64)
 [ -n "$m" ] && mixer=$(awk -v a="$m" 'BEGIN { printf "%.1f", a }')
 
-# --- startup_vs_bare_ratio
+# --- startup_cpu_vs_bare and own_memory_mb, on an X display
 startup="n/a"
-echo "start-up (load average $(load)):"
-out=$("$bench_dir/bench_startup" "$binary" "$game" "$bench_dir/bench_bare_start" 15 || true)
-printf '%s\n' "$out" | grep -v '^startup_vs_bare_ratio:' | sed 's/^/  /' || true
-s=$(printf '%s\n' "$out" | sed -n 's/^startup_vs_bare_ratio: //p')
-[ -n "$s" ] && startup=$s
+own_memory="n/a"
+display_answers() { [ -n "${1:-}" ] && command -v xdpyinfo >/dev/null &&
+                    xdpyinfo -display "$1" >/dev/null 2>&1; }
+x_display=""
+if [ -n "${DISPLAY:-}" ] && { display_answers "$DISPLAY" || ! command -v xdpyinfo >/dev/null; }; then
+  x_display=$DISPLAY
+elif command -v Xvfb >/dev/null; then
+  # The first display number from 90 on with no server and no lock file.
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+      x_display=":$n"
+      break
+    fi
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+fi
+if [ -z "$x_display" ]; then
+  echo "start-up and memory: no X display (DISPLAY unset or not answering, and no Xvfb to start)"
+else
+  echo "start-up and memory on X display $x_display (load average $(load)):"
+  demo_arg=()
+  [ -f demos/flight.kvd ] && demo_arg=("$root/demos/flight.kvd")
+  out=$(env -u SDL_VIDEODRIVER DISPLAY="$x_display" \
+          "$bench_dir/bench_startup" "$binary" "$game" "$bench_dir/bench_bare_start" 15 \
+          "${demo_arg[@]}" || true)
+  printf '%s\n' "$out" | grep -v '^startup_cpu_vs_bare:\|^own_memory_mb:' | sed 's/^/  /' || true
+  s=$(printf '%s\n' "$out" | sed -n 's/^startup_cpu_vs_bare: //p')
+  [ -n "$s" ] && startup=$s
+  m=$(printf '%s\n' "$out" | sed -n 's/^own_memory_mb: //p')
+  [ -n "$m" ] && own_memory=$m
+  [ ${#demo_arg[@]} -gt 0 ] || echo "own_memory_mb: no committed demo (demos/flight.kvd) to fly"
+fi
 
 echo "load average at the end $(load)"
 echo "frame_vs_present_ratio: $frame_ratio"
 echo "allocations_per_frame: $allocs"
 echo "mixer_realtime_factor: $mixer"
-echo "startup_vs_bare_ratio: $startup"
+echo "startup_cpu_vs_bare: $startup"
+echo "own_memory_mb: $own_memory"

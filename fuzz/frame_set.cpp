@@ -28,7 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (base->mAnim[i].image) {
             SDL_FreeSurface(base->mAnim[i].image);
         }
-        delete base->mAnim[i].runs;
+        // Frames that show the same picture share their stretches: each is let go once.
+        bool shared = false;
+        for (int j = 0; j < i; ++j) {
+            shared = shared || base->mAnim[j].runs == base->mAnim[i].runs;
+        }
+        if (!shared) {
+            delete base->mAnim[i].runs;
+        }
     }
     delete[] base->mAnim;
     delete base;

@@ -40,7 +40,9 @@ int CSprite::init(CSpriteBase* base, SDL_Surface* screen) {
         // background is first saved: most sprites never save one, and a copy of every picture
         // (the full-screen ones too) made here would cost the start-up a tenth of its time. A
         // second init leaves the old surface alone: copies of this sprite may still share it.
-        mBackSource = base->frame_image(0);
+        // A frame held as its stretches alone is made whole only when a background is saved.
+        mBackSource = base->mAnim ? base->mAnim[0].image : nullptr;
+        mBackRuns = mBackSource ? nullptr : base->frame_runs(0);
         mBackreplacement = nullptr;
     }
     mScreen = screen;
@@ -67,11 +69,10 @@ void CSprite::draw() {
     if (mDrawn == 0) {
         mDrawn = 1;
     }
-    SDL_Surface* image = mSpriteBase ? mSpriteBase->frame_image(mFrame) : nullptr;
-    if (!image || !mScreen) {
+    if (!mSpriteBase || !mScreen) {
         return;
     }
-    blit_picture(image, mSpriteBase->frame_runs(mFrame), mScreen, to_pixel(mX), to_pixel(mY));
+    mSpriteBase->draw_frame(mFrame, mScreen, to_pixel(mX), to_pixel(mY));
 }
 
 void CSprite::updateBG() {
@@ -79,6 +80,11 @@ void CSprite::updateBG() {
     mOldY = mY;
     if (!mBackreplacement && mBackSource) {
         mBackreplacement = SDL_DisplayFormat(mBackSource);
+    } else if (!mBackreplacement && mBackRuns) {
+        if (SDL_Surface* whole = mBackRuns->make_picture()) {
+            mBackreplacement = SDL_DisplayFormat(whole);
+            SDL_FreeSurface(whole);
+        }
     }
     if (!mBackreplacement || !mScreen || !mSpriteBase) {
         return;
@@ -166,11 +172,17 @@ float CSprite::gety() {
 }
 
 int CSprite::getw() {
-    SDL_Surface* first = mSpriteBase ? mSpriteBase->frame_image(0) : nullptr;
-    return first ? first->w : 0;
+    int w = 0, h = 0;
+    if (mSpriteBase) {
+        mSpriteBase->frame_size(0, &w, &h);
+    }
+    return w;
 }
 
 int CSprite::geth() {
-    SDL_Surface* first = mSpriteBase ? mSpriteBase->frame_image(0) : nullptr;
-    return first ? first->h : 0;
+    int w = 0, h = 0;
+    if (mSpriteBase) {
+        mSpriteBase->frame_size(0, &w, &h);
+    }
+    return h;
 }

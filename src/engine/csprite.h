@@ -49,5 +49,6 @@ class CSprite {
     CSpriteBase* mSpriteBase;
     SDL_Surface* mBackreplacement; // made from mBackSource at the first updateBG
     SDL_Surface* mBackSource;      // frame 0 of the set as it was at init, or null
+    const KeyRuns* mBackRuns;      // the same when frame 0 is held as its stretches alone
     SDL_Surface* mScreen;
 };

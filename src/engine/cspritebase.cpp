@@ -1,5 +1,6 @@
 #include "engine/cspritebase.h"
 
+#include "engine/blit.h"
 #include "engine/picture.h"
 #include "platform/paths.h"
 
@@ -88,20 +89,34 @@ int CSpriteBase::init(const char* dir) {
 
         // Only the low 8 bits of each number count; a negative red means no key at all.
         ColourKey key{static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)};
-        SDL_Surface* image =
-            load_display_picture((base + "/" + name).c_str(), r >= 0 ? &key : nullptr);
-        if (!image) {
-            std::fclose(f);
-            return -1;
+        const std::string path = base + "/" + name;
+        // A keyed picture of the common kind is kept as its stretches alone; any other, and
+        // one that cannot be read that way, loads as a surface as it always has.
+        KeyRuns* runs = r >= 0 ? load_keyed_runs(path.c_str(), key) : nullptr;
+        for (int earlier = 0; runs && earlier < loaded; ++earlier) {
+            const CSpriteFrame& seen = mAnim[earlier];
+            if (!seen.image && seen.runs && seen.runs != runs && seen.runs->same_picture(*runs)) {
+                delete runs;
+                runs = seen.runs;
+            }
+        }
+        SDL_Surface* image = nullptr;
+        if (!runs) {
+            image = load_display_picture(path.c_str(), r >= 0 ? &key : nullptr);
+            if (!image) {
+                std::fclose(f);
+                return -1;
+            }
+            runs = KeyRuns::make(image);
         }
         mAnim[loaded].image = image;
-        mAnim[loaded].runs = KeyRuns::make(image);
+        mAnim[loaded].runs = runs;
         mAnim[loaded].pause = pause;
         if (mW == 0) {
-            mW = image->w;
+            mW = image ? image->w : runs->width();
         }
         if (mH == 0) {
-            mH = image->h;
+            mH = image ? image->h : runs->height();
         }
         ++loaded;
     }
@@ -113,12 +128,52 @@ SDL_Surface* CSpriteBase::frame_image(int nr) const {
     if (!mBuilt || !mAnim || nr < 0 || nr >= mNumframes) {
         return nullptr;
     }
-    return mAnim[nr].image;
+    const CSpriteFrame& frame = mAnim[nr];
+    if (frame.image) {
+        return frame.image;
+    }
+    return frame.runs ? frame.runs->picture() : nullptr;
 }
 
 const KeyRuns* CSpriteBase::frame_runs(int nr) const {
-    if (!frame_image(nr)) {
+    if (!mBuilt || !mAnim || nr < 0 || nr >= mNumframes) {
         return nullptr;
     }
     return mAnim[nr].runs;
+}
+
+bool CSpriteBase::frame_size(int nr, int* w, int* h) const {
+    *w = 0;
+    *h = 0;
+    if (!mBuilt || !mAnim || nr < 0 || nr >= mNumframes) {
+        return false;
+    }
+    const CSpriteFrame& frame = mAnim[nr];
+    if (frame.image) {
+        *w = frame.image->w;
+        *h = frame.image->h;
+        return true;
+    }
+    if (frame.runs) {
+        *w = frame.runs->width();
+        *h = frame.runs->height();
+        return true;
+    }
+    return false;
+}
+
+void CSpriteBase::draw_frame(int nr, SDL_Surface* dst, long long x, long long y) const {
+    if (!dst || !mBuilt || !mAnim || nr < 0 || nr >= mNumframes) {
+        return;
+    }
+    const CSpriteFrame& frame = mAnim[nr];
+    if (frame.image) {
+        blit_picture(frame.image, frame.runs, dst, x, y);
+        return;
+    }
+    if (!frame.runs || frame.runs->draw_on(dst, x, y)) {
+        return;
+    }
+    // A target the stretches cannot write: SDL draws the picture made whole.
+    blit_at(frame.runs->picture(), nullptr, dst, x, y);
 }

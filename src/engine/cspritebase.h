@@ -5,10 +5,17 @@
 
 #include <SDL.h>
 
+// A frame's picture is held one of three ways: a surface alone (not keyed, or keyed in a form
+// the stretches do not cover), a surface and its stretches, or its stretches alone: a keyed
+// picture of the common kind lives only as its drawn pixels, and most of a full-screen frame
+// is key that would otherwise sit in memory for nothing.
 struct CSpriteFrame {
-    SDL_Surface* image; // in the display format, with the frame's colour key if it has one
+    SDL_Surface* image; // in the display format, with the frame's colour key; null when the
+                        // frame is held as its stretches alone
     int pause;          // milliseconds on show, scaled by the sprite's speed factor
-    KeyRuns* runs;      // the drawn stretches of a keyed picture, or null: drawn by SDL
+    KeyRuns* runs;      // the drawn stretches of a keyed picture, or null: drawn by SDL;
+                        // frames of one set held as stretches alone that show the same
+                        // picture (an animation that plays forth and back) share one
 };
 
 // The most frames one set may hold. A header that asks for more is damaged or hostile; the set
@@ -22,10 +29,18 @@ class CSpriteBase {
 
     // The picture of frame `nr`, or null when the set is unbuilt, `nr` is out of range or that
     // frame never got a picture (fewer lines than declared, a picture that failed to load).
+    // A frame held as its stretches alone is made whole for this, once (see KeyRuns::picture):
+    // drawing and sizes do not need it.
     SDL_Surface* frame_image(int nr) const;
     // The drawn stretches of that picture, or null (see frame_image; and for pictures without
     // a colour key or of another format).
     const KeyRuns* frame_runs(int nr) const;
+    // Whether frame `nr` has a picture, and its size (0 x 0 when it has none).
+    bool frame_size(int nr, int* w, int* h) const;
+    // Draws frame `nr` with its top left corner at (x, y) on `dst`, as blit_at would draw its
+    // picture: through its stretches when it has them and they apply, else with SDL. Nothing
+    // for a frame without a picture.
+    void draw_frame(int nr, SDL_Surface* dst, long long x, long long y) const;
 
     CSpriteFrame* mAnim;
     int mBuilt;

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,13 +53,9 @@ unsigned char low_byte(float v) {
 
 // A byte of "font.raw"; past the end of the file it reads as 255 (the end-of-file marker kept to
 // 8 bits), so a short picture file gives opaque pixels.
-int read_byte(FILE* f) {
-    return std::fgetc(f) & 0xFF;
-}
 
 void release(SDLFont* f) {
     delete[] f->widths;
-    delete[] f->data;
     if (f->font) {
         SDL_FreeSurface(f->font);
     }
@@ -81,7 +78,6 @@ SDLFont* initFont(const char* fontdir, float r, float g, float b, float a) {
 
     SDLFont* f = new SDLFont();
     size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(width);
-    f->data = new unsigned char[pixels * 4];
     f->width = width;
     f->charWidth = width / 16;
 
@@ -90,20 +86,25 @@ SDLFont* initFont(const char* fontdir, float r, float g, float b, float a) {
         release(f);
         return nullptr;
     }
+    // One coverage byte a pixel, read at once; a file cut short reads as full coverage past its
+    // end, as a byte read after the end (EOF, kept to 8 bits) always has.
+    std::vector<unsigned char> coverage(pixels, 0xFF);
+    std::fread(coverage.data(), 1, pixels, raw);
+    std::fclose(raw);
+    // The picture is built only to be converted: it is let go once the converted one stands.
+    std::vector<unsigned char> data(pixels * 4);
     unsigned char red = static_cast<unsigned char>(low_byte(r) * 255);
     unsigned char green = static_cast<unsigned char>(low_byte(g) * 255);
     unsigned char blue = static_cast<unsigned char>(low_byte(b) * 255);
     for (size_t i = 0; i < pixels; ++i) {
-        int t = read_byte(raw);
-        f->data[i * 4 + 0] = red;
-        f->data[i * 4 + 1] = green;
-        f->data[i * 4 + 2] = blue;
-        f->data[i * 4 + 3] = low_byte(static_cast<float>(t) * a);
+        data[i * 4 + 0] = red;
+        data[i * 4 + 1] = green;
+        data[i * 4 + 2] = blue;
+        data[i * 4 + 3] = low_byte(static_cast<float>(coverage[i]) * a);
     }
-    std::fclose(raw);
 
     // Bytes in memory order red, green, blue, alpha; converted once so drawing needs no conversion.
-    SDL_Surface* picture = SDL_CreateRGBSurfaceFrom(f->data, width, width, 32, width * 4,
+    SDL_Surface* picture = SDL_CreateRGBSurfaceFrom(data.data(), width, width, 32, width * 4,
                                                     0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
     if (!picture) {
         release(f);

@@ -8,7 +8,6 @@ struct SDLFont {
     int width;
     int charWidth;
     int* widths;
-    unsigned char* data;
 };
 
 SDLFont* initFont(const char* fontdir, float r, float g, float b, float a);

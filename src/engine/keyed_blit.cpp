@@ -56,26 +56,27 @@ const Uint32* row_of(const SDL_Surface* s, int y) {
 
 } // namespace
 
-KeyRuns* KeyRuns::make(SDL_Surface* picture) {
-    if (!picture || !picture->pixels || SDL_MUSTLOCK(picture) || !keyed_only(picture) ||
-        picture->w <= 0 || picture->h <= 0 || picture->w > 65535 ||
-        !formats_match(picture->format, picture->format)) {
+template <class RowFn>
+KeyRuns* KeyRuns::build(int w, int h, const SDL_PixelFormat* format, Uint32 key, RowFn row) {
+    if (w <= 0 || h <= 0 || w > 65535 || !format || !formats_match(format, format)) {
         return nullptr;
     }
     KeyRuns* runs = new KeyRuns();
-    runs->w_ = picture->w;
-    runs->h_ = picture->h;
-    runs->key_ = picture->format->colorkey;
-    runs->pixels_ = picture->pixels;
-    runs->row_start_.reserve(static_cast<size_t>(picture->h) + 1);
+    runs->w_ = w;
+    runs->h_ = h;
+    runs->key_ = key;
+    runs->rmask_ = format->Rmask;
+    runs->gmask_ = format->Gmask;
+    runs->bmask_ = format->Bmask;
+    runs->row_start_.reserve(static_cast<size_t>(h) + 1);
     uint32_t total = 0;
-    for (int y = 0; y < picture->h; ++y) {
+    for (int y = 0; y < h; ++y) {
         runs->row_start_.push_back(static_cast<uint32_t>(runs->runs_.size()));
-        const Uint32* row = row_of(picture, y);
+        const Uint32* pixels = row(y);
         int x = 0;
-        while (x < picture->w) {
-            const int start = run_end(row, x, picture->w, runs->key_, true);
-            x = run_end(row, start, picture->w, runs->key_, false);
+        while (x < w) {
+            const int start = run_end(pixels, x, w, key, true);
+            x = run_end(pixels, start, w, key, false);
             if (x > start) {
                 runs->runs_.push_back(
                     {total, static_cast<uint16_t>(start), static_cast<uint16_t>(x - start)});
@@ -86,25 +87,105 @@ KeyRuns* KeyRuns::make(SDL_Surface* picture) {
     runs->row_start_.push_back(static_cast<uint32_t>(runs->runs_.size()));
     runs->runs_.shrink_to_fit();
     // Then the drawn pixels, in one allocation of the size now known.
-    const Uint32 mask = colour_bits(picture->format);
+    const Uint32 mask = colour_bits(format);
     runs->drawn_.reserve(total);
-    for (int y = 0; y < picture->h; ++y) {
-        const Uint32* row = row_of(picture, y);
+    for (int y = 0; y < h; ++y) {
+        const Uint32* pixels = row(y);
         for (uint32_t r = runs->row_start_[y]; r < runs->row_start_[y + 1]; ++r) {
             const Run& run = runs->runs_[r];
             for (int i = run.x; i < run.x + run.len; ++i) {
-                runs->drawn_.push_back(row[i] & mask);
+                runs->drawn_.push_back(pixels[i] & mask);
             }
         }
     }
     return runs;
 }
 
+KeyRuns* KeyRuns::make(SDL_Surface* picture) {
+    if (!picture || !picture->pixels || SDL_MUSTLOCK(picture) || !keyed_only(picture)) {
+        return nullptr;
+    }
+    KeyRuns* runs = build(picture->w, picture->h, picture->format, picture->format->colorkey,
+                          [picture](int y) { return row_of(picture, y); });
+    if (runs) {
+        runs->pixels_ = picture->pixels;
+    }
+    return runs;
+}
+
+KeyRuns* KeyRuns::make_from_rows(int w, int h, const SDL_PixelFormat* format, Uint32 key,
+                                 const RowSource& rows) {
+    if (!rows) {
+        return nullptr;
+    }
+    return build(w, h, format, key, rows);
+}
+
+bool KeyRuns::same_picture(const KeyRuns& other) const {
+    if (w_ != other.w_ || h_ != other.h_ || key_ != other.key_ || rmask_ != other.rmask_ ||
+        gmask_ != other.gmask_ || bmask_ != other.bmask_ || row_start_ != other.row_start_ ||
+        runs_.size() != other.runs_.size() || drawn_ != other.drawn_) {
+        return false;
+    }
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const Run& a = runs_[i];
+        const Run& b = other.runs_[i];
+        if (a.at != b.at || a.x != b.x || a.len != b.len) {
+            return false;
+        }
+    }
+    return true;
+}
+
+KeyRuns::~KeyRuns() {
+    if (picture_) {
+        SDL_FreeSurface(picture_);
+    }
+}
+
+SDL_Surface* KeyRuns::make_picture() const {
+    SDL_Surface* out = SDL_CreateRGBSurface(SDL_SWSURFACE, w_, h_, 32, rmask_, gmask_, bmask_, 0);
+    if (!out) {
+        return nullptr;
+    }
+    if (SDL_MUSTLOCK(out)) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    for (int y = 0; y < h_; ++y) {
+        Uint32* row = const_cast<Uint32*>(row_of(out, y));
+        std::fill(row, row + w_, key_);
+        for (uint32_t r = row_start_[y]; r < row_start_[y + 1]; ++r) {
+            const Run& run = runs_[r];
+            std::memcpy(row + run.x, drawn_.data() + run.at, static_cast<size_t>(run.len) * 4);
+        }
+    }
+    SDL_SetColorKey(out, SDL_SRCCOLORKEY, key_);
+    return out;
+}
+
+SDL_Surface* KeyRuns::picture() const {
+    if (!picture_) {
+        picture_ = make_picture();
+    }
+    return picture_;
+}
+
 bool KeyRuns::draw(SDL_Surface* picture, SDL_Surface* dst, long long x, long long y) const {
-    if (!picture || !dst || !dst->pixels || SDL_MUSTLOCK(dst) || SDL_MUSTLOCK(picture) ||
-        !keyed_only(picture) || picture->pixels != pixels_ || picture->w != w_ ||
-        picture->h != h_ || picture->format->colorkey != key_ ||
-        !formats_match(picture->format, dst->format)) {
+    if (!picture || SDL_MUSTLOCK(picture) || !keyed_only(picture) || !pixels_ ||
+        picture->pixels != pixels_ || picture->w != w_ || picture->h != h_ ||
+        picture->format->colorkey != key_ || !formats_match(picture->format, picture->format) ||
+        picture->format->Rmask != rmask_ || picture->format->Gmask != gmask_ ||
+        picture->format->Bmask != bmask_) {
+        return false;
+    }
+    return draw_on(dst, x, y);
+}
+
+bool KeyRuns::draw_on(SDL_Surface* dst, long long x, long long y) const {
+    if (!dst || !dst->pixels || SDL_MUSTLOCK(dst) || dst->format->BytesPerPixel != 4 ||
+        dst->format->Amask != 0 || dst->format->Rmask != rmask_ || dst->format->Gmask != gmask_ ||
+        dst->format->Bmask != bmask_) {
         return false;
     }
     // Placed as blit_at places it: wholly outside is nothing, the rest is pinned to SDL's 16-bit

@@ -12,15 +12,49 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class KeyRuns {
   public:
+    // Row `y` of a picture, from the top, as 32-bit pixel values; valid until the next call.
+    using RowSource = std::function<const Uint32*(int y)>;
+
+    KeyRuns() = default;
+    KeyRuns(const KeyRuns&) = delete;
+    KeyRuns& operator=(const KeyRuns&) = delete;
+    ~KeyRuns();
+
     // The drawn stretches of `picture` as it is now, or null when it is not a picture this
     // path draws (only 32-bit pictures without an alpha channel whose colour key is on); those
     // are drawn by SDL as before. The picture must not change afterwards: its pixels, key and
     // size are what the stretches describe.
     static KeyRuns* make(SDL_Surface* picture);
+
+    // The drawn stretches of a picture that is never made a surface at all: `w` x `h` pixels
+    // of `format` (32 bits, no alpha channel, else null), keyed on `key`, its rows given by
+    // `rows` (each asked for twice, top to bottom). The picture then lives only as these
+    // stretches; picture() makes it again when something needs it whole.
+    static KeyRuns* make_from_rows(int w, int h, const SDL_PixelFormat* format, Uint32 key,
+                                   const RowSource& rows);
+
+    // Whether `other` describes the very same picture: size, format, key, stretches and pixels.
+    bool same_picture(const KeyRuns& other) const;
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    // Draws the picture the stretches describe at (x, y) on `dst`, clipped as blit_at clips.
+    // False, having drawn nothing, when `dst` is not of the stretches' format or must be
+    // locked.
+    bool draw_on(SDL_Surface* dst, long long x, long long y) const;
+
+    // The picture made whole again, in its format with its colour key on: every pixel that is
+    // not drawn is the key, every drawn one its colour bits. Made at the first call and kept
+    // (null if it cannot be made): only what must read the pixels asks for it.
+    SDL_Surface* picture() const;
+    // The same as a new surface of the caller's.
+    SDL_Surface* make_picture() const;
 
     // Draws `picture` (the one the stretches were made from) with its top left corner at (x, y)
     // on `dst`, clipped to the target's clip rectangle, as blit_at(picture, nullptr, dst, x, y)
@@ -36,9 +70,14 @@ class KeyRuns {
         uint16_t len; // pixels in it
     };
 
+    template <class RowFn>
+    static KeyRuns* build(int w, int h, const SDL_PixelFormat* format, Uint32 key, RowFn row);
+
     int w_ = 0, h_ = 0;
     Uint32 key_ = 0;
-    const void* pixels_ = nullptr;
+    Uint32 rmask_ = 0, gmask_ = 0, bmask_ = 0;
+    const void* pixels_ = nullptr; // the surface they were made from, or null
+    mutable SDL_Surface* picture_ = nullptr;
     std::vector<uint32_t> row_start_; // h_ + 1 indices into runs_
     std::vector<Run> runs_;
     // The drawn pixels one after another, as they are written: their colour bits only. Read in

@@ -181,12 +181,18 @@ const SDL_PixelFormat* xrgb_display() {
     return f;
 }
 
-// The common picture, stored uncompressed with 24 bits a pixel, read straight into a picture of
-// the display format: the same pixels SDL_LoadBMP and SDL_DisplayFormat make of it, without the
-// picture in between and SDL's general converter, which take more than half of the game's
-// start-up. Null with the stream where it was for every other picture (and a failed read), so
-// that SDL loads it as before.
-SDL_Surface* load_bgr24(FILE* f, const SDL_PixelFormat* display) {
+// Where the pixels of the common picture lie: stored uncompressed with 24 bits a pixel.
+struct Bgr24Layout {
+    long start = 0;  // where the file began in the stream
+    long pixels = 0; // where its pixel rows begin
+    int width = 0, height = 0;
+    bool top_down = false;
+    size_t row = 0; // bytes a stored row takes, padding included
+};
+
+// Reads the header of such a picture and leaves the stream at its pixel rows. False with the
+// stream where it was for every other picture, and for one whose rows do not fit in the file.
+bool bgr24_layout(FILE* f, Bgr24Layout* out) {
     const long start = std::ftell(f);
     Uint8 h[54];
     const bool got = start >= 0 && std::fread(h, sizeof h, 1, f) == 1;
@@ -194,9 +200,9 @@ SDL_Surface* load_bgr24(FILE* f, const SDL_PixelFormat* display) {
     if (got && std::fseek(f, 0, SEEK_END) == 0) {
         end = std::ftell(f);
     }
-    auto give_back = [&]() -> SDL_Surface* {
+    auto give_back = [&]() {
         std::fseek(f, start, SEEK_SET);
-        return nullptr;
+        return false;
     };
     if (!got || end < 0 || h[0] != 'B' || h[1] != 'M') {
         return give_back();
@@ -219,25 +225,62 @@ SDL_Surface* load_bgr24(FILE* f, const SDL_PixelFormat* display) {
     constexpr long long kMaxPictureSide = 16384;
     const long long row_bytes = (w * 3 + 3) / 4 * 4;
     if (w <= 0 || hgt <= 0 || w > kMaxPictureSide || hgt > kMaxPictureSide || offset < 54 ||
-        start + offset + row_bytes * hgt > end) {
+        start + offset + row_bytes * hgt > end || std::fseek(f, start + offset, SEEK_SET) != 0) {
         return give_back();
     }
-    SDL_Surface* out =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(w), static_cast<int>(hgt), 32,
-                             display->Rmask, display->Gmask, display->Bmask, display->Amask);
-    if (!out || SDL_MUSTLOCK(out) || std::fseek(f, start + offset, SEEK_SET) != 0) {
+    out->start = start;
+    out->pixels = start + offset;
+    out->width = static_cast<int>(w);
+    out->height = static_cast<int>(hgt);
+    out->top_down = top_down;
+    out->row = static_cast<size_t>(row_bytes);
+    return true;
+}
+
+// One stored row as pixel values of the display format the direct paths write. `in` holds one
+// byte more than the row's pixels: a pixel is taken as four bytes and the fourth dropped.
+void bgr24_row(const Uint8* in, int width, Uint32* px) {
+    // Blue, green, red in the file: on a little-endian machine that is the pixel value itself
+    // in the low three bytes.
+    for (int x = 0; x < width; ++x, in += 3) {
+        if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+            Uint32 v;
+            std::memcpy(&v, in, sizeof v);
+            px[x] = v & 0x00ffffffu;
+        } else {
+            px[x] = static_cast<Uint32>(in[0]) | static_cast<Uint32>(in[1]) << 8 |
+                    static_cast<Uint32>(in[2]) << 16;
+        }
+    }
+}
+
+// The common picture read straight into a picture of the display format: the same pixels
+// SDL_LoadBMP and SDL_DisplayFormat make of it, without the picture in between and SDL's
+// general converter, which take more than half of the game's start-up. Null with the stream
+// where it was for every other picture (and a failed read), so that SDL loads it as before.
+SDL_Surface* load_bgr24(FILE* f, const SDL_PixelFormat* display) {
+    Bgr24Layout at;
+    if (!bgr24_layout(f, &at)) {
+        return nullptr;
+    }
+    auto give_back = [&]() -> SDL_Surface* {
+        std::fseek(f, at.start, SEEK_SET);
+        return nullptr;
+    };
+    SDL_Surface* out = SDL_CreateRGBSurface(SDL_SWSURFACE, at.width, at.height, 32, display->Rmask,
+                                            display->Gmask, display->Bmask, display->Amask);
+    if (!out || SDL_MUSTLOCK(out)) {
         if (out) {
             SDL_FreeSurface(out);
         }
         return give_back();
     }
     // Rows come bottom row first unless the height was negative; read some at a time.
-    const size_t row = static_cast<size_t>(row_bytes);
+    const size_t row = at.row;
     const size_t rows_per_read = std::max<size_t>(1, 65536 / row);
-    // One byte more than the rows: a pixel is taken as four bytes and the fourth dropped, and
-    // the last pixel of the last row may have no padding after it.
+    // One byte more than the rows: the last pixel of the last row may have no padding after it.
     std::vector<Uint8> chunk(rows_per_read * row + 1);
-    const int height = static_cast<int>(hgt), width = static_cast<int>(w);
+    const int height = at.height;
     for (int y = 0; y < height;) {
         const size_t n = std::min(rows_per_read, static_cast<size_t>(height - y));
         if (std::fread(chunk.data(), row, n, f) != n) {
@@ -245,22 +288,10 @@ SDL_Surface* load_bgr24(FILE* f, const SDL_PixelFormat* display) {
             return give_back();
         }
         for (size_t r = 0; r < n; ++r, ++y) {
-            const Uint8* in = chunk.data() + r * row;
-            const int dy = top_down ? y : height - 1 - y;
-            Uint32* px =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + dy * out->pitch);
-            // Blue, green, red in the file: on a little-endian machine that is the pixel value
-            // itself in the low three bytes.
-            for (int x = 0; x < width; ++x, in += 3) {
-                if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-                    Uint32 v;
-                    std::memcpy(&v, in, sizeof v);
-                    px[x] = v & 0x00ffffffu;
-                } else {
-                    px[x] = static_cast<Uint32>(in[0]) | static_cast<Uint32>(in[1]) << 8 |
-                            static_cast<Uint32>(in[2]) << 16;
-                }
-            }
+            const int dy = at.top_down ? y : height - 1 - y;
+            bgr24_row(
+                chunk.data() + r * row, at.width,
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + dy * out->pitch));
         }
     }
     return out;
@@ -308,4 +339,38 @@ SDL_Surface* load_display_picture(const char* path, const ColourKey* key) {
     }
     SDL_FreeSurface(loaded);
     return converted;
+}
+
+KeyRuns* load_keyed_runs(const char* path, const ColourKey& key) {
+    const SDL_PixelFormat* display = xrgb_display();
+    if (!display) {
+        return nullptr;
+    }
+    FILE* file = open_file(path, "rb");
+    if (!file) {
+        return nullptr;
+    }
+    Bgr24Layout at;
+    std::vector<Uint8> stored;
+    bool ok = bgr24_layout(file, &at);
+    if (ok) {
+        // The stored rows at once, one byte more for the last pixel's fourth byte; they are
+        // gone again when the stretches are made.
+        stored.resize(at.row * static_cast<size_t>(at.height) + 1);
+        ok = std::fread(stored.data(), at.row, static_cast<size_t>(at.height), file) ==
+             static_cast<size_t>(at.height);
+    }
+    std::fclose(file);
+    if (!ok) {
+        return nullptr;
+    }
+    std::vector<Uint32> row(static_cast<size_t>(at.width));
+    const Uint32 key_value =
+        static_cast<Uint32>(key.r) << 16 | static_cast<Uint32>(key.g) << 8 | key.b;
+    return KeyRuns::make_from_rows(
+        at.width, at.height, display, key_value, [&](int y) -> const Uint32* {
+            const int stored_y = at.top_down ? y : at.height - 1 - y;
+            bgr24_row(stored.data() + static_cast<size_t>(stored_y) * at.row, at.width, row.data());
+            return row.data();
+        });
 }

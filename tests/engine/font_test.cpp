@@ -32,6 +32,24 @@ struct FontFiles {
     }
 };
 
+// Pixel `i` (row by row) of the font's converted picture, as red, green, blue and alpha: the
+// tint and coverage the font was built with.
+struct Rgba {
+    Uint8 r, g, b, a;
+};
+
+Rgba font_pixel(SDLFont* f, int i) {
+    SDL_Surface* s = f->font;
+    const int x = i % s->w, y = i / s->w;
+    SDL_LockSurface(s);
+    const Uint32 v =
+        *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4);
+    SDL_UnlockSurface(s);
+    Rgba c;
+    SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
 class FontTest : public EngineTest {
   protected:
     void TearDown() override {
@@ -252,8 +270,10 @@ TEST_P(FontTintTest, BuildsThePixelsOfThePicture) {
     files.write(dir);
     loaded = initFont("font", c.r, c.g, c.b, c.a);
     ASSERT_NE(loaded, nullptr);
+    const Rgba got = font_pixel(loaded, 0);
+    const unsigned char bytes[4] = {got.r, got.g, got.b, got.a};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(loaded->data[i], c.want[i]) << "byte " << i;
+        EXPECT_EQ(bytes[i], c.want[i]) << "byte " << i;
     }
 }
 
@@ -269,10 +289,10 @@ TEST_F(FontTest, ShortPictureFileReadsAsOpaquePixels) {
     files.write(dir);
     SDLFont* f = load();
     ASSERT_NE(f, nullptr);
-    const size_t last = static_cast<size_t>(kSide * kSide - 1) * 4;
-    EXPECT_EQ(f->data[last + 3], 255);
-    EXPECT_EQ(f->data[last - 4 * 2 + 3], 255);
-    EXPECT_EQ(f->data[last - 4 * 3 + 3], 0); // the last byte that was in the file
+    const int last = kSide * kSide - 1;
+    EXPECT_EQ(font_pixel(f, last).a, 255);
+    EXPECT_EQ(font_pixel(f, last - 2).a, 255);
+    EXPECT_EQ(font_pixel(f, last - 3).a, 0); // the last byte that was in the file
 }
 
 // "font.dat" gives each code its advance; a code the file does not reach (the file missing, a

@@ -41,7 +41,7 @@ void write_pictures(const test_support::TempDir& dir) {
 
 void expect_frame(const CSpriteBase& base, int i, const Expect& e) {
     SCOPED_TRACE("frame " + std::to_string(i));
-    SDL_Surface* img = base.mAnim[i].image;
+    SDL_Surface* img = base.frame_image(i);
     if (e.w == 0) {
         EXPECT_EQ(img, nullptr);
         return;
@@ -273,8 +273,8 @@ TEST_F(FrameSet, PictureThatIsADirectoryFailsLikeAMissingOne) {
     CSpriteBase base{};
     EXPECT_EQ(base.init("set"), -1);
     EXPECT_EQ(base.mBuilt, 1);
-    ASSERT_NE(base.mAnim[0].image, nullptr);
-    EXPECT_EQ(base.mAnim[1].image, nullptr);
+    ASSERT_NE(base.frame_image(0), nullptr);
+    EXPECT_EQ(base.frame_image(1), nullptr);
 }
 
 TEST_F(FrameSet, DirectoryIsFoundWhateverItsLetterCase) {
@@ -285,7 +285,7 @@ TEST_F(FrameSet, DirectoryIsFoundWhateverItsLetterCase) {
     EXPECT_EQ(base.init("Data/pics/set"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_EQ(base.mNumframes, 1);
-    EXPECT_NE(base.mAnim[0].image, nullptr);
+    EXPECT_NE(base.frame_image(0), nullptr);
     EXPECT_EQ(base.mAnim[0].pause, 12);
 }
 
@@ -296,7 +296,7 @@ TEST_F(FrameSet, FramesAreInTheDisplayFormat) {
     write_bmp(dir.path() + "/set/b.bmp", 2, 1, 8, {kRed, kGreen});
     CSpriteBase base{};
     ASSERT_EQ(base.init("set"), 0);
-    SDL_PixelFormat* f = base.mAnim[0].image->format;
+    SDL_PixelFormat* f = base.frame_image(0)->format;
     EXPECT_EQ(f->BitsPerPixel, display->format->BitsPerPixel);
     EXPECT_EQ(f->Rmask, display->format->Rmask);
     EXPECT_EQ(f->Gmask, display->format->Gmask);

@@ -35,7 +35,7 @@ TEST_P(FrameSets, LoadEveryDeclaredFrame) {
     ASSERT_EQ(base.mBuilt, 1);
     ASSERT_GT(base.mNumframes, 0);
     for (int i = 0; i < base.mNumframes; ++i) {
-        ASSERT_NE(base.mAnim[i].image, nullptr) << "frame " << i;
+        ASSERT_NE(base.frame_image(i), nullptr) << "frame " << i;
         EXPECT_GT(base.mAnim[i].pause, 0) << "frame " << i;
     }
     EXPECT_GT(base.mW, 0);
