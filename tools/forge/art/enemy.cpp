@@ -234,12 +234,17 @@ void add_enemy_sets(std::vector<FrameSet>& out) {
     FrameSet die;
     die.dir = "data/enemy/kam/die";
     die.threshold = 0.25;
-    // The flash, fireball and smoke take 70 ms a frame; the last frame, a few drifting scraps,
-    // stays for 400 ms. A wreck comes back 45 frames after it starts to burn, so at any frame
-    // rate from 45 a second up it returns while the scraps still drift, and the looping
-    // explosion never flares up again on its way out.
+    // A wreck comes back 45 flight frames after it starts to burn, at any frame rate: 375 ms at
+    // 120 frames a second, 1.5 s at 30. The animation moves on by at most one picture a drawn
+    // frame, so the whole fireball has to fit the fast end and the scraps have to outlast the
+    // slow end, or the loop starts over with a second flash:
+    // - the flash stays 45 ms, longer than one frame at 30 a second, so the first drawing of the
+    //   wreck (one frame after the kill) always shows it;
+    // - the fireball and smoke take 28 ms a picture: at 120 frames a second the flash and the
+    //   eight of them take 37 of the 45 frames (about 300 ms at 60);
+    // - the last picture, a few drifting scraps, stays 1.6 s, past the return at 30 a second.
     for (int f = 0; f < 10; ++f) {
-        die.add(blast_frame(f), f == 9 ? 400 : 70);
+        die.add(blast_frame(f), f == 0 ? 45 : (f == 9 ? 1600 : 28));
     }
     out.push_back(std::move(die));
 
