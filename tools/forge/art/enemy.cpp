@@ -1,5 +1,5 @@
-// The Kam raider: a crimson and orange ram ship that dives down the screen nose first, its
-// white hit flash and its looping explosion.
+// The Kam raider: a crimson and orange ram ship that climbs up the screen nose first, from
+// behind the player's ship, its white hit flash and its explosion.
 #include "art/frames.h"
 
 #include <cmath>
@@ -26,7 +26,7 @@ void mirrored(cairo_t* cr, std::initializer_list<double> right_half) {
 }
 
 void draw_raider(cairo_t* cr, int frame) {
-    // Thrusters at the rear (the top, since the raider dives downwards).
+    // Drawn nose down; raider_frame turns it over. Thrusters at the rear.
     static const double len[4] = {12, 9, 13.5, 10.5};
     for (int s = -1; s <= 1; s += 2) {
         const double ex = kCx + s * 9;
@@ -112,8 +112,11 @@ void draw_raider(cairo_t* cr, int frame) {
     cairo_fill(cr);
 }
 
+// The raider climbs, so its picture is the drawing above turned nose up.
 Image raider_frame(int frame) {
     Canvas c(kSize, kSize);
+    cairo_translate(c.cr(), 0, kSize);
+    cairo_scale(c.cr(), 1, -1);
     draw_raider(c.cr(), frame);
     return c.reduce();
 }
