@@ -189,7 +189,7 @@ TEST(ArtSets, AnimatedSetsHaveTheirFrames) {
         {"data/pics/bullets/bushwhacker", 4, 150, 800}, // pulse
         {"data/pics/bullets/sonica", 4, 20, 100},       // shockwave, four frames a use
         {"data/pics/brass/cannon", 6, 150, 800},        // spinning casing
-        {"data/pics/brass/hydra", 6, 400, 2000},        // growing, fading puff
+        {"data/pics/brass/hydra", 6, 400, 2000},        // billowing plume
         {"data/pics/stars/far", 4, 300, 2000},          // twinkle
         {"data/pics/stars/close", 4, 300, 2000},
         {"data/enemy/kam/norm", 3, 100, 600},  // thruster
