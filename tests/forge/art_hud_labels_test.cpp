@@ -61,3 +61,41 @@ TEST(HudLabels, FitTheirPictures) {
 }
 
 } // namespace
+
+namespace {
+
+// The options screen's volume labels show their keys: right of the plate (280 pixels wide), two
+// key caps side by side, under the name of their block.
+TEST(OptionsLabels, ShowTheTwoKeysRightOfThePlate) {
+    int labels = 0;
+    for (const FrameSet& s : build_all_sets()) {
+        if (s.dir != "data/menu/option screen/mvol" && s.dir != "data/menu/option screen/svol") {
+            continue;
+        }
+        ++labels;
+        SCOPED_TRACE(s.dir);
+        const KeyedFrame f = key_frame(s.frames.at(0), s.threshold);
+        ASSERT_GT(f.w, 330);
+        // Across the row through the caps' middle, past the plate: two separate drawn runs.
+        const int y = 30;
+        int runs = 0;
+        bool in = false;
+        for (int x = 285; x < f.w; ++x) {
+            const bool d = !f.is_key(x, y);
+            runs += d && !in ? 1 : 0;
+            in = d;
+        }
+        EXPECT_EQ(runs, 2);
+        // Something is written above the caps.
+        int above = 0;
+        for (int yy = 0; yy < 13; ++yy) {
+            for (int x = 285; x < f.w; ++x) {
+                above += f.is_key(x, yy) ? 0 : 1;
+            }
+        }
+        EXPECT_GT(above, 20);
+    }
+    EXPECT_EQ(labels, 2);
+}
+
+} // namespace
