@@ -197,7 +197,7 @@ void key_cap(cairo_t* cr, double x, double y, double w, double h, const std::str
     cairo_fill(cr);
 }
 
-constexpr int kVolumePlateW = 280, kVolumeLabelW = 392;
+constexpr int kVolumePlateW = 280, kVolumeLabelW = 364;
 
 // A volume's label: its plate, then the two keys that turn it up and down under the name of
 // the keys' block ("KEYPAD" or "KEYS").
