@@ -456,22 +456,29 @@ TEST(ArtCockpit, ShipNeverCoversTheFrameWithShiftOrWithout) {
     EXPECT_EQ(r.kicked_overlaps, 0);
 }
 
-// Other steps in "speed.ini" get rules that hold too.
-TEST(ArtCockpit, RulesForOtherStepsHoldAsWell) {
-    const Steps table[] = {{4, 4, 4, 4}, {8, 8, 8, 8}, {7, 5, 3, 4}, {3, 6, 5, 5}};
-    const Limits lim = cockpit_limits(build_all_sets());
-    for (const Steps& s : table) {
-        SCOPED_TRACE(testing::Message()
-                     << s.up << " " << s.down << " " << s.left << " " << s.right);
-        test_support::TempDir dir;
-        InputGuard input;
-        load_rules(dir, hud_collision_ini(hud_rules(s, lim)),
-                   std::to_string(s.up) + " " + std::to_string(s.down) + " " +
-                       std::to_string(s.left) + " " + std::to_string(s.right) + "\n");
-        const Reach r = explore(32, false);
-        EXPECT_EQ(count_overlaps(r), 0);
-    }
+// Other steps in "speed.ini" get rules that hold too; one case a process.
+class OtherSteps : public ::testing::TestWithParam<Steps> {};
+
+TEST_P(OtherSteps, GetRulesThatHoldAsWell) {
+    const Steps s = GetParam();
+    test_support::TempDir dir;
+    InputGuard input;
+    load_rules(dir, hud_collision_ini(hud_rules(s, cockpit_limits(build_all_sets()))),
+               std::to_string(s.up) + " " + std::to_string(s.down) + " " + std::to_string(s.left) +
+                   " " + std::to_string(s.right) + "\n");
+    const Reach r = explore(32, false);
+    EXPECT_EQ(count_overlaps(r), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(ArtCockpit, OtherSteps,
+                         ::testing::Values(Steps{4, 4, 4, 4}, Steps{8, 8, 8, 8}, Steps{7, 5, 3, 4},
+                                           Steps{3, 6, 5, 5}),
+                         [](const ::testing::TestParamInfo<Steps>& i) {
+                             const Steps& s = i.param;
+                             return "Up" + std::to_string(s.up) + "Down" + std::to_string(s.down) +
+                                    "Left" + std::to_string(s.left) + "Right" +
+                                    std::to_string(s.right);
+                         });
 
 // The rules as they shipped before Shift was held in: one push of a plain step at each edge.
 // The free part of the screen that the ship could reach with them, without Shift, is the floor.
