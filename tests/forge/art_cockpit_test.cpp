@@ -1,15 +1,25 @@
 // The cockpit frame and its two layout files agree: the HUD's lines and icon sit on the
 // frame's dark readouts, the open part of the frame is see-through, and the rules of
-// "Hud Collision.ini", run the way the game runs them every frame, keep the ship inside the
-// open part while letting it reach every pixel of it.
+// "Hud Collision.ini", run by the game's own input step and rule pass, keep the ship's pictures
+// off the frame's drawn pixels with any keys held, while leaving it all the room it had.
 #include "art/cockpit.h"
 #include "art/frames.h"
+#include "flight/controls.h"
+#include "flight/hud_collision.h"
+#include "flight/shots.h"
+#include "flight/speed.h"
 #include "forge.h"
+#include "game/game_state.h"
+#include "platform/input.h"
 #include "support/support.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <queue>
@@ -149,36 +159,36 @@ std::string slurp(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+void expect_same_rules(const std::vector<HudRule>& got, const std::vector<HudRule>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].xabove_or_below, want[i].xabove_or_below) << i;
+        EXPECT_EQ(got[i].yabove_or_below, want[i].yabove_or_below) << i;
+        EXPECT_EQ(got[i].x_or_y, want[i].x_or_y) << i;
+        EXPECT_EQ(got[i].xval, want[i].xval) << i;
+        EXPECT_EQ(got[i].yval, want[i].yval) << i;
+    }
+}
+
 TEST(ArtCockpit, WrittenRulesAreTheRulesForTheWrittenSteps) {
     const std::string text = slurp(kGame + "/Hud Collision.ini");
     ASSERT_FALSE(text.empty());
     const std::vector<HudRule> rules = parse_rules(text);
-    const std::vector<HudRule> want = hud_rules(read_steps(kGame));
-    ASSERT_EQ(rules.size(), want.size());
     ASSERT_LE(rules.size(), 100u);
-    for (size_t i = 0; i < rules.size(); ++i) {
-        EXPECT_EQ(rules[i].xabove_or_below, want[i].xabove_or_below) << i;
-        EXPECT_EQ(rules[i].yabove_or_below, want[i].yabove_or_below) << i;
-        EXPECT_EQ(rules[i].x_or_y, want[i].x_or_y) << i;
-        EXPECT_EQ(rules[i].xval, want[i].xval) << i;
-        EXPECT_EQ(rules[i].yval, want[i].yval) << i;
-    }
+    expect_same_rules(rules, hud_rules(read_steps(kGame), cockpit_limits(build_all_sets())));
 }
 
 TEST(ArtCockpit, RulesFollowTheStepsInSpeedIni) {
     test_support::TempDir dir(false);
-    dir.write("speed.ini", "7 6 4 4\n");
+    dir.write("speed.ini", "7 6 4 3\n");
     const Steps s = read_steps(dir.path());
     EXPECT_EQ(s.up, 7);
     EXPECT_EQ(s.down, 6);
     EXPECT_EQ(s.left, 4);
-    EXPECT_EQ(s.right, 4);
+    EXPECT_EQ(s.right, 3);
     ASSERT_TRUE(forge::write_art(dir.path()));
-    const std::vector<HudRule> rules = parse_rules(dir.read("Hud Collision.ini"));
-    const std::vector<HudRule> want = hud_rules(s);
-    ASSERT_EQ(rules.size(), want.size());
-    EXPECT_EQ(rules[2].xval, want[2].xval);
-    EXPECT_EQ(rules[3].xval, want[3].xval);
+    expect_same_rules(parse_rules(dir.read("Hud Collision.ini")),
+                      hud_rules(s, cockpit_limits(build_all_sets())));
     // Without a usable "speed.ini" the forge assumes the default steps.
     test_support::TempDir bare(false);
     bare.write("speed.ini", "5 -1\n");
@@ -187,140 +197,396 @@ TEST(ArtCockpit, RulesFollowTheStepsInSpeedIni) {
     EXPECT_EQ(d.left, Steps{}.left);
 }
 
-// One pass of the flight for a set of held keys: the keys move the ship, then the frame
-// applies the cockpit rules, then the play field's bounds.
-void fly(const std::vector<HudRule>& rules, const Steps& s, int keys, float& x, float& y) {
-    if (keys & 1) {
-        y -= static_cast<float>(s.up);
-    }
-    if (keys & 2) {
-        y += static_cast<float>(s.down);
-    }
-    if (keys & 4) {
-        x -= static_cast<float>(s.left);
-    }
-    if (keys & 8) {
-        x += static_cast<float>(s.right);
-    }
-    apply_hud_rules(rules, s, x, y);
-    apply_field_bounds(x, y);
+// Each edge gets as many copies of its rule as one frame's longest move across it needs: with
+// the steps 5 down and 6 sideways, Shift makes them 15 (16.3 with the Hydra's kick) and 14, so
+// four pushes of 5 and three of 6.
+TEST(ArtCockpit, EachEdgeUndoesTheLongestMoveAcrossIt) {
+    const Limits lim{13, 710, 398, 456, 240, 483};
+    const std::vector<HudRule> r = hud_rules({5, 5, 6, 6}, lim);
+    auto count = [&r](HudRule want) {
+        return std::count_if(r.begin(), r.end(), [&want](const HudRule& h) {
+            return h.xabove_or_below == want.xabove_or_below &&
+                   h.yabove_or_below == want.yabove_or_below && h.x_or_y == want.x_or_y &&
+                   h.xval == want.xval && h.yval == want.yval;
+        });
+    };
+    EXPECT_EQ(count({1, 0, 0, 13, -10000}), 3);
+    EXPECT_EQ(count({0, 0, 0, 710, -10000}), 3);
+    EXPECT_EQ(count({1, 0, 1, 240 - 14, 398}), 4);
+    EXPECT_EQ(count({0, 0, 1, 483 + 14, 398}), 4);
+    EXPECT_EQ(count({1, 0, 0, 240, 398}), 3);
+    EXPECT_EQ(count({0, 0, 0, 483, 398}), 3);
+    EXPECT_EQ(count({0, 0, 1, -10000, 456}), 4);
+    EXPECT_EQ(r.size(), 24u);
+    // The pods' tops come before their walls, and the walls before the console.
+    EXPECT_EQ(r[6].x_or_y, 1);
+    EXPECT_EQ(r[14].x_or_y, 0);
+    EXPECT_EQ(r[20].xval, -10000);
 }
 
-// Explores every position the ship can reach from its start with any keys held in any
-// order, checks each one is inside the open part, and that together the ship's boxes cover
-// every pixel of the open part that the play field lets it reach.
-void explore(const Steps& s) {
-    {
-        const std::vector<HudRule> rules = hud_rules(s);
-        const int W = kScreenW + 200, H = kScreenH + 200, off = 100;
-        std::vector<uint8_t> seen(static_cast<size_t>(W) * H, 0);
-        std::vector<int> cover(static_cast<size_t>(kScreenW + 1) * (kScreenH + 1), 0);
-        std::queue<std::pair<int, int>> todo;
-        todo.push({320, 240});
-        seen[static_cast<size_t>(240 + off) * W + 320 + off] = 1;
-        int outside = 0;
-        size_t states = 0;
-        while (!todo.empty()) {
-            auto [cx, cy] = todo.front();
-            todo.pop();
-            ++states;
-            if (!ship_in_open_part(static_cast<float>(cx), static_cast<float>(cy))) {
-                ++outside;
+// The limits come from the drawn pixels: the shipped frame has its pods' top row at 477 and
+// the console's at 535, and the ship's pictures reach 78 rows down and from column 1 to 75.
+TEST(ArtCockpit, LimitsLeaveTheShipJustClearOfTheFrame) {
+    const Limits l = cockpit_limits(build_all_sets());
+    EXPECT_EQ(l.left, 13);
+    EXPECT_EQ(l.right, 710);
+    EXPECT_EQ(l.pod, 398);
+    EXPECT_EQ(l.console, 456);
+    EXPECT_EQ(l.notch_left, 240);
+    EXPECT_EQ(l.notch_right, 483);
+}
+
+// --- The game's own rule pass, run on the shipped pictures -------------------------------------
+
+// Drawn pixels of pictures, read from the shipped BMP files with their magenta key.
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<uint8_t> on;
+    bool at(int x, int y) const { return on[static_cast<size_t>(y) * w + x] != 0; }
+};
+
+void add_picture(Pixels& m, const std::string& path) {
+    SDL_Surface* s = SDL_LoadBMP(path.c_str());
+    ASSERT_NE(s, nullptr) << path;
+    ASSERT_EQ(s->format->BytesPerPixel, 3) << path;
+    if (m.on.empty()) {
+        m.w = s->w;
+        m.h = s->h;
+        m.on.assign(static_cast<size_t>(m.w) * m.h, 0);
+    }
+    ASSERT_EQ(s->w, m.w);
+    ASSERT_EQ(s->h, m.h);
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 v = row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16);
+            Uint8 r, g, b;
+            SDL_GetRGB(v, s->format, &r, &g, &b);
+            if (!(r == 255 && g == 0 && b == 255)) {
+                m.on[static_cast<size_t>(y) * m.w + x] = 1;
+            }
+        }
+    }
+    SDL_FreeSurface(s);
+}
+
+Pixels shipped_pictures(const std::vector<std::string>& dirs, int frames) {
+    Pixels m;
+    for (const std::string& d : dirs) {
+        for (int f = 0; f < frames; ++f) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame%02d.bmp", f);
+            add_picture(m, kGame + "/" + d + name);
+        }
+    }
+    return m;
+}
+
+const Pixels& frame_pixels() {
+    static const Pixels m = shipped_pictures({"data/pics/hud/framework"}, 2);
+    return m;
+}
+
+// Every picture the ship shows: level, banking left, banking right, each animated.
+const Pixels& ship_pixels() {
+    static const Pixels m =
+        shipped_pictures({"data/pics/player/str", "data/pics/player/tl", "data/pics/player/tr"}, 4);
+    return m;
+}
+
+// True when the ship's pictures drawn with their corner at (x, y) cover a drawn pixel of the
+// frame (or leave the screen).
+bool overlaps_frame_at(int x, int y) {
+    const Pixels& f = frame_pixels();
+    const Pixels& s = ship_pixels();
+    for (int sy = 0; sy < s.h; ++sy) {
+        for (int sx = 0; sx < s.w; ++sx) {
+            if (!s.at(sx, sy)) {
                 continue;
             }
-            // Mark the box this position covers (a 2-D difference table).
-            const int x0 = cx, y0 = cy, x1 = cx + kShipW, y1 = cy + kShipH;
-            cover[static_cast<size_t>(y0) * (kScreenW + 1) + x0] += 1;
-            cover[static_cast<size_t>(y0) * (kScreenW + 1) + x1] -= 1;
-            cover[static_cast<size_t>(y1) * (kScreenW + 1) + x0] -= 1;
-            cover[static_cast<size_t>(y1) * (kScreenW + 1) + x1] += 1;
-            for (int keys = 0; keys < 16; ++keys) {
-                float x = static_cast<float>(cx), y = static_cast<float>(cy);
-                fly(rules, s, keys, x, y);
-                const int nx = static_cast<int>(x), ny = static_cast<int>(y);
-                ASSERT_EQ(static_cast<float>(nx), x);
-                ASSERT_EQ(static_cast<float>(ny), y);
-                ASSERT_TRUE(nx + off >= 0 && nx + off < W && ny + off >= 0 && ny + off < H);
-                uint8_t& mark = seen[static_cast<size_t>(ny + off) * W + nx + off];
-                if (!mark) {
-                    mark = 1;
-                    todo.push({nx, ny});
+            const int fx = x + sx, fy = y + sy;
+            if (fx < 0 || fy < 0 || fx >= f.w || fy >= f.h || f.at(fx, fy)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The same, worked out once a position.
+bool overlaps_frame(int x, int y) {
+    static std::vector<int8_t> known(static_cast<size_t>(kScreenW) * kScreenH, -1);
+    if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) {
+        return true;
+    }
+    int8_t& k = known[static_cast<size_t>(y) * kScreenW + x];
+    if (k < 0) {
+        k = overlaps_frame_at(x, y) ? 1 : 0;
+    }
+    return k == 1;
+}
+
+// The keys of one frame: bits 0-3 up, down, left, right; bit 4 left Shift.
+struct Keys : InputSource {
+    static Uint8 held[SDLK_LAST];
+    static int no_events(SDL_Event*) { return 0; }
+    static Uint8* state() { return held; }
+    Keys() : InputSource{no_events, state} {}
+    static void set(int bits) {
+        std::fill(std::begin(held), std::end(held), 0);
+        held[SDLK_UP] = (bits & 1) != 0;
+        held[SDLK_DOWN] = (bits & 2) != 0;
+        held[SDLK_LEFT] = (bits & 4) != 0;
+        held[SDLK_RIGHT] = (bits & 8) != 0;
+        held[SDLK_LSHIFT] = (bits & 16) != 0;
+    }
+};
+Uint8 Keys::held[SDLK_LAST];
+
+// Loads `rules` and `speed` the way the start-up does, in the current directory.
+void load_rules(const test_support::TempDir& dir, const std::string& rules,
+                const std::string& speed) {
+    dir.write("Hud Collision.ini", rules);
+    dir.write("speed.ini", speed);
+    get_move();
+    get_hcol();
+}
+
+// One flight frame's movement from (cx, cy): the ship's sprites placed, the input step with
+// these keys, the cockpit rules, the play field's bounds; `kick` is a weapon's recoil of the
+// same frame. Leaves the ship in the globals x, y.
+void fly(int cx, int cy, int keys, float kick = 0.0f) {
+    x = static_cast<float>(cx);
+    y = static_cast<float>(cy);
+    player.set(x, y);
+    playertl.set(x, y);
+    playertr.set(x, y);
+    pfmode = 1;
+    Keys::set(keys);
+    input_step();
+    y += kick;
+    check_hcol();
+    move_shots_step();
+}
+
+struct Reach {
+    std::vector<std::pair<int, int>> positions;
+    int kicked_overlaps = 0; // positions a weapon's kick leaves over the frame
+};
+
+// Every position the ship can come to rest at after a frame, from the start, with any of the
+// key combinations `combos` held in any order.
+Reach explore(int combos, bool kicks) {
+    Reach r;
+    std::vector<uint8_t> seen(static_cast<size_t>(kScreenW) * kScreenH, 0);
+    std::queue<std::pair<int, int>> todo;
+    todo.push({320, 240});
+    seen[240 * kScreenW + 320] = 1;
+    while (!todo.empty()) {
+        const auto [cx, cy] = todo.front();
+        todo.pop();
+        r.positions.push_back({cx, cy});
+        for (int keys = 0; keys < combos; ++keys) {
+            fly(cx, cy, keys);
+            const int nx = static_cast<int>(x), ny = static_cast<int>(y);
+            EXPECT_EQ(static_cast<float>(nx), x);
+            EXPECT_EQ(static_cast<float>(ny), y);
+            if (nx < 0 || ny < 0 || nx >= kScreenW || ny >= kScreenH) {
+                ADD_FAILURE() << "left the screen: " << nx << "," << ny;
+                continue;
+            }
+            uint8_t& mark = seen[static_cast<size_t>(ny) * kScreenW + nx];
+            if (!mark) {
+                mark = 1;
+                todo.push({nx, ny});
+            }
+            if (kicks) {
+                // The Hydra's launch kicks the ship 1.3 down, the Bushwhacker 1 up, in the
+                // frame of the keys; the result is not explored further.
+                for (float kick : {1.3f, -1.0f}) {
+                    fly(cx, cy, keys, kick);
+                    if (overlaps_frame(static_cast<int>(x), static_cast<int>(y))) {
+                        ++r.kicked_overlaps;
+                    }
                 }
             }
         }
-        EXPECT_EQ(outside, 0);
-        EXPECT_GT(states, 1000u);
-        for (int y = 0; y <= kScreenH; ++y) {
-            for (int x = 0; x <= kScreenW; ++x) {
-                int v = cover[static_cast<size_t>(y) * (kScreenW + 1) + x];
-                if (x > 0) {
-                    v += cover[static_cast<size_t>(y) * (kScreenW + 1) + x - 1];
-                }
-                if (y > 0) {
-                    v += cover[static_cast<size_t>(y - 1) * (kScreenW + 1) + x];
-                }
-                if (x > 0 && y > 0) {
-                    v -= cover[static_cast<size_t>(y - 1) * (kScreenW + 1) + x - 1];
-                }
-                cover[static_cast<size_t>(y) * (kScreenW + 1) + x] = v;
+    }
+    return r;
+}
+
+class InputGuard {
+  public:
+    InputGuard() { set_input_source(&keys_); }
+    ~InputGuard() { set_input_source(nullptr); }
+
+  private:
+    Keys keys_;
+};
+
+std::string shipped(const char* name) {
+    return slurp(kGame + "/" + name);
+}
+
+// Lists the rest positions whose picture covers the frame; at most a few are printed.
+int count_overlaps(const Reach& r) {
+    int n = 0;
+    for (const auto& [px, py] : r.positions) {
+        if (overlaps_frame(px, py)) {
+            if (++n <= 5) {
+                ADD_FAILURE() << "the ship covers the frame at " << px << "," << py;
             }
         }
-        // Whole steps land the ship on a grid, so the pixels within one step of the edges
-        // may stay uncovered; everything further in must be covered.
-        const int tx = std::max(s.left, s.right) - 1, ty = std::max(s.up, s.down) - 1;
-        int missed = 0;
-        for (int y = static_cast<int>(kFieldMinY); y < kScreenH; ++y) {
-            for (int x = 0; x < kScreenW; ++x) {
-                const bool deep = in_open_area(x - tx, y - ty) && in_open_area(x + tx, y - ty) &&
-                                  in_open_area(x - tx, y + ty) && in_open_area(x + tx, y + ty) &&
-                                  y - ty >= static_cast<int>(kFieldMinY);
-                if (deep && cover[static_cast<size_t>(y) * (kScreenW + 1) + x] <= 0) {
-                    ++missed;
+    }
+    return n;
+}
+
+// The whole promise of "Hud Collision.ini", judged by the game's own rule pass and input step:
+// wherever the ship can get to, with every combination of the arrows and left Shift held in any
+// order, its pictures leave the frame's drawn pixels uncovered, even in a frame that a weapon
+// kicks it.
+TEST(ArtCockpit, ShipNeverCoversTheFrameWithShiftOrWithout) {
+    test_support::TempDir dir;
+    InputGuard input;
+    load_rules(dir, shipped("Hud Collision.ini"), shipped("speed.ini"));
+    ASSERT_GT(num_col, 0);
+    const Reach r = explore(32, true);
+    EXPECT_GT(r.positions.size(), 50000u);
+    EXPECT_EQ(count_overlaps(r), 0);
+    EXPECT_EQ(r.kicked_overlaps, 0);
+}
+
+// Other steps in "speed.ini" get rules that hold too; one case a process.
+class OtherSteps : public ::testing::TestWithParam<Steps> {};
+
+TEST_P(OtherSteps, GetRulesThatHoldAsWell) {
+    const Steps s = GetParam();
+    test_support::TempDir dir;
+    InputGuard input;
+    load_rules(dir, hud_collision_ini(hud_rules(s, cockpit_limits(build_all_sets()))),
+               std::to_string(s.up) + " " + std::to_string(s.down) + " " + std::to_string(s.left) +
+                   " " + std::to_string(s.right) + "\n");
+    const Reach r = explore(32, false);
+    EXPECT_EQ(count_overlaps(r), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ArtCockpit, OtherSteps,
+                         ::testing::Values(Steps{4, 4, 4, 4}, Steps{8, 8, 8, 8}, Steps{7, 5, 3, 4},
+                                           Steps{3, 6, 5, 5}),
+                         [](const ::testing::TestParamInfo<Steps>& i) {
+                             const Steps& s = i.param;
+                             return "Up" + std::to_string(s.up) + "Down" + std::to_string(s.down) +
+                                    "Left" + std::to_string(s.left) + "Right" +
+                                    std::to_string(s.right);
+                         });
+
+// The rules as they shipped before Shift was held in: one push of a plain step at each edge.
+// The free part of the screen that the ship could reach with them, without Shift, is the floor.
+const char kEarlierRules[] = "7\n"
+                             "1 0 0 14 -10000\n"
+                             "0 0 0 709 -10000\n"
+                             "1 0 1 234 399\n"
+                             "0 0 1 489 399\n"
+                             "1 0 0 240 399\n"
+                             "0 0 0 483 399\n"
+                             "0 0 1 -10000 457\n";
+
+using Rows = std::vector<std::bitset<kScreenW>>;
+
+// The screen pixels that the ship's pictures cover from any of these positions and that the
+// frame leaves free.
+Rows free_cover(const Reach& r) {
+    Rows at(kScreenH), cover(kScreenH);
+    for (const auto& [px, py] : r.positions) {
+        at[py].set(px);
+    }
+    const Pixels& s = ship_pixels();
+    for (int y = 0; y < kScreenH; ++y) {
+        if (at[y].none()) {
+            continue;
+        }
+        for (int sy = 0; sy < s.h && y + sy < kScreenH; ++sy) {
+            for (int sx = 0; sx < s.w; ++sx) {
+                if (s.at(sx, sy)) {
+                    cover[y + sy] |= at[y] << sx;
                 }
             }
         }
-        EXPECT_EQ(missed, 0);
     }
+    const Pixels& f = frame_pixels();
+    for (int y = 0; y < kScreenH; ++y) {
+        for (int x = 0; x < kScreenW; ++x) {
+            if (f.at(x, y)) {
+                cover[y].reset(x);
+            }
+        }
+    }
+    return cover;
 }
 
-TEST(ArtCockpit, ShipStaysInsideTheOpenPartAndCanReachAllOfIt) {
-    const Steps table[] = {{5, 5, 5, 5}, {4, 4, 4, 4}, {3, 3, 3, 3}, {6, 4, 6, 6},
-                           {8, 8, 8, 8}, {2, 2, 2, 2}, {7, 5, 3, 3}};
-    for (const Steps& s : table) {
-        SCOPED_TRACE(testing::Message()
-                     << s.up << " " << s.down << " " << s.left << " " << s.right);
-        explore(s);
+TEST(ArtCockpit, WithoutShiftTheShipStillReachesAllItReachedBefore) {
+    const std::string speed = shipped("speed.ini");
+    Rows before, now;
+    {
+        test_support::TempDir dir;
+        InputGuard input;
+        load_rules(dir, kEarlierRules, speed);
+        before = free_cover(explore(16, false));
     }
+    {
+        test_support::TempDir dir;
+        InputGuard input;
+        load_rules(dir, shipped("Hud Collision.ini"), speed);
+        now = free_cover(explore(16, false));
+    }
+    size_t lost = 0, area_before = 0, area_now = 0;
+    for (int y = 0; y < kScreenH; ++y) {
+        lost += (before[y] & ~now[y]).count();
+        area_before += before[y].count();
+        area_now += now[y].count();
+    }
+    EXPECT_EQ(lost, 0u);
+    EXPECT_GE(area_now, area_before);
+    EXPECT_GT(area_before, 300000u);
 }
 
-// The rules push back by whole steps: sideways by the opposite key's step, vertically
-// always by the up step. So they hold the ship only when both sideways steps are equal
-// and the down step is no larger than the up step; the game's own "speed.ini" must be so.
-TEST(ArtCockpit, TheGamesStepsSuitTheRules) {
-    const Steps s = read_steps(kGame);
-    EXPECT_EQ(s.left, s.right);
-    EXPECT_LE(s.down, s.up);
-    explore(s);
-}
-
-// Holding a key towards a pod's wall from the open middle does not lift the ship over it.
-TEST(ArtCockpit, PushingIntoAPodWallDoesNotClimbIt) {
-    const Steps s;
-    const std::vector<HudRule> rules = hud_rules(s);
-    float x = kPodW + 2, y = kConsoleTop - kShipH - 2;
-    for (int i = 0; i < 50; ++i) {
-        fly(rules, s, 4, x, y);
-        ASSERT_TRUE(ship_in_open_part(x, y));
+// Holding Shift and an arrow towards each part of the frame for a second, from the open middle:
+// the ship comes to rest against it, clear of it, and no further than a step and a Shift step
+// away.
+TEST(ArtCockpit, ShiftHeldIntoEachPartOfTheFrameStopsAtIt) {
+    test_support::TempDir dir;
+    InputGuard input;
+    load_rules(dir, shipped("Hud Collision.ini"), shipped("speed.ini"));
+    struct Case {
+        const char* what;
+        int x, y, keys;
+        int near_x, near_y; // where it should end, give or take a Shift step
+    };
+    const int pod_y = 398, console_y = 456;
+    const Case cases[] = {
+        {"left rail", 320, 240, 4 | 16, 13, 240},
+        {"right rail", 320, 240, 8 | 16, 710, 240},
+        {"left pod", 60, 240, 2 | 16, 60, pod_y},
+        {"right pod", 620, 240, 2 | 16, 620, pod_y},
+        {"console", 320, 240, 2 | 16, 320, console_y},
+        {"left pod's wall", 320, 430, 4 | 16, 240, 430},
+        {"right pod's wall", 320, 430, 8 | 16, 483, 430},
+        {"left corner, diagonally", 300, 430, 2 | 4 | 16, 240, console_y},
+        {"right corner, diagonally", 420, 430, 2 | 8 | 16, 483, console_y},
+        {"top", 320, 240, 1 | 16, 320, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int cx = c.x, cy = c.y;
+        for (int i = 0; i < 60; ++i) {
+            fly(cx, cy, c.keys);
+            cx = static_cast<int>(x);
+            cy = static_cast<int>(y);
+            ASSERT_FALSE(overlaps_frame(cx, cy)) << "frame " << i << ": " << cx << "," << cy;
+        }
+        EXPECT_LE(std::abs(cx - c.near_x), 14) << cx;
+        EXPECT_LE(std::abs(cy - c.near_y), 15) << cy;
     }
-    EXPECT_EQ(y, kConsoleTop - kShipH - 2);
-    EXPECT_GE(x, kPodW);
-    EXPECT_LT(x, kPodW + s.left);
-    x = kScreenW - kPodW - kShipW - 2;
-    for (int i = 0; i < 50; ++i) {
-        fly(rules, s, 8, x, y);
-        ASSERT_TRUE(ship_in_open_part(x, y));
-    }
-    EXPECT_EQ(y, kConsoleTop - kShipH - 2);
 }
 
 } // namespace

@@ -189,12 +189,12 @@ TEST(ArtSets, AnimatedSetsHaveTheirFrames) {
         {"data/pics/bullets/bushwhacker", 4, 150, 800}, // pulse
         {"data/pics/bullets/sonica", 4, 20, 100},       // shockwave, four frames a use
         {"data/pics/brass/cannon", 6, 150, 800},        // spinning casing
-        {"data/pics/brass/hydra", 6, 400, 2000},        // growing, fading puff
+        {"data/pics/brass/hydra", 6, 400, 2000},        // billowing plume
         {"data/pics/stars/far", 4, 300, 2000},          // twinkle
         {"data/pics/stars/close", 4, 300, 2000},
-        {"data/enemy/kam/norm", 3, 100, 600}, // thruster
-        {"data/enemy/kam/die", 6, 900, 1200}, // one explosion outlasts the 45 frames of a wreck
-        {"data/enemy/kam/hit", 1, 1, 1000},   // one-frame flash
+        {"data/enemy/kam/norm", 3, 100, 600},  // thruster
+        {"data/enemy/kam/die", 6, 1600, 2200}, // the scraps outlast a wreck's 45 frames at 30/s
+        {"data/enemy/kam/hit", 1, 1, 1000},    // one-frame flash
     };
     const std::vector<forge::art::FrameSet> sets = forge::art::build_all_sets();
     for (const Row& r : rows) {

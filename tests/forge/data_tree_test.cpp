@@ -137,7 +137,7 @@ TEST_F(DataTree, SettingsFilesHoldTheirNumbers) {
     ASSERT_EQ(read_numbers("data/enemy/kam/stats.ini", 3, 3, stats), 3);
     EXPECT_GT(stats[0], 0);
     EXPECT_GT(stats[1], 0);
-    EXPECT_EQ(stats[2], 4);
+    EXPECT_EQ(stats[2], 0); // the raiders climb from behind the ship
     int count = 0;
     ASSERT_EQ(read_numbers("Hud Collision.ini", 0, 1, &count), 1);
     ASSERT_GT(count, 0);

@@ -95,21 +95,25 @@ TEST_F(ForgedSettings, SpeedHoldsFourPositiveSteps) {
     }
 }
 
-TEST_F(ForgedSettings, EnemyDivesStraightDownAndTakesSeveralHits) {
+// The raider rises from behind the ship (its start is 20 rows below the 600-row screen), slower
+// than the rear gun's slugs fall towards it and slower than the ship climbs, so a ship that moves
+// can always get away and every gun can catch one.
+TEST_F(ForgedSettings, RaiderRisesFromBehindSlowerThanTheShipAndTheSlugs) {
     std::vector<int> v = read("data/enemy/kam/stats.ini", {3, 3, 3});
     ASSERT_EQ(v.size(), 3u);
     const int speed = v[0], hit_points = v[1], direction = v[2];
-    EXPECT_EQ(direction, 4);
-    // From its start 20 rows above the screen to the bottom of the 600-row screen: between one
-    // and a half and six seconds at 60 frames a second.
-    EXPECT_GE(620 / speed, 90);
-    EXPECT_LE(620 / speed, 360);
-    // More than one cannon round (4 points), fewer than a long burst.
+    EXPECT_EQ(direction, 0);
+    // From its start to the top of the screen: between three and ten seconds at 60 frames a
+    // second, on the screen long enough for three of them to keep it busy.
+    EXPECT_GE(620 / speed, 180);
+    EXPECT_LE(620 / speed, 600);
+    // One Hydra missile (8 points) brings it down, two cannon rounds (4) or two slugs (7).
     EXPECT_GT(hit_points, 4);
-    EXPECT_LE(hit_points, 40);
-    // The ship can always outrun a diving enemy sideways.
+    EXPECT_LE(hit_points, 8);
+    // The ship climbs and slides faster than the raider rises.
     std::vector<int> steps = read("speed.ini", {0, 0, 0, 0});
     ASSERT_EQ(steps.size(), 4u);
+    EXPECT_GT(steps[0], speed);
     EXPECT_GT(steps[2], speed);
     EXPECT_GT(steps[3], speed);
 }

@@ -31,14 +31,16 @@ std::vector<FrameSet> build_all_sets() {
 
 bool write_art(const std::string& root) {
     using namespace art;
-    for (const FrameSet& set : build_all_sets()) {
+    const std::vector<FrameSet> sets = build_all_sets();
+    for (const FrameSet& set : sets) {
         if (!write_frame_set(root, set)) {
             return false;
         }
     }
     const Steps steps = read_steps(root);
     return write_text(root + "/Framework.ini", framework_ini()) &&
-           write_text(root + "/Hud Collision.ini", hud_collision_ini(hud_rules(steps)));
+           write_text(root + "/Hud Collision.ini",
+                      hud_collision_ini(hud_rules(steps, cockpit_limits(sets))));
 }
 
 namespace {

@@ -1,5 +1,9 @@
 #include "art/cockpit.h"
 
+#include "art/frames.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace forge::art {
@@ -56,27 +60,169 @@ Steps read_steps(const std::string& root) {
     return s;
 }
 
-std::vector<HudRule> hud_rules(const Steps& steps) {
-    const int far = -10000;                            // a band border that every position passes
-    const int max_x = kScreenW - kRailW - kShipW;      // right rail
-    const int pod_y = kPodTop - kShipH;                // lowest y above the pods
-    const int console_y = kConsoleTop - kShipH;        // lowest y above the centre console
-    const int notch_left = kPodW;                      // lowest x between the pods
-    const int notch_right = kScreenW - kPodW - kShipW; // highest x between the pods
+namespace {
+
+// The drawn pixels of a set of pictures laid over each other, one bit a pixel.
+struct Mask {
+    int w = 0, h = 0;
+    std::vector<uint8_t> on;
+    std::vector<int> sum; // drawn pixels above and left of each corner, (w + 1) x (h + 1)
+    bool at(int x, int y) const { return on[static_cast<size_t>(y) * w + x] != 0; }
+    void count() {
+        sum.assign(static_cast<size_t>(w + 1) * (h + 1), 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                sum[static_cast<size_t>(y + 1) * (w + 1) + x + 1] =
+                    on[static_cast<size_t>(y) * w + x] +
+                    sum[static_cast<size_t>(y) * (w + 1) + x + 1] +
+                    sum[static_cast<size_t>(y + 1) * (w + 1) + x] -
+                    sum[static_cast<size_t>(y) * (w + 1) + x];
+            }
+        }
+    }
+    // Drawn pixels in the box [x0, x1) x [y0, y1), which lies inside the mask.
+    int in_box(int x0, int y0, int x1, int y1) const {
+        const auto c = [this](int x, int y) { return sum[static_cast<size_t>(y) * (w + 1) + x]; };
+        return c(x1, y1) - c(x0, y1) - c(x1, y0) + c(x0, y0);
+    }
+};
+
+Mask union_mask(const std::vector<FrameSet>& sets, const std::string& prefix) {
+    Mask m;
+    for (const FrameSet& s : sets) {
+        if (s.dir.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        for (const Image& img : s.frames) {
+            const KeyedFrame f = key_frame(img, s.threshold);
+            if (m.on.empty()) {
+                m.w = f.w;
+                m.h = f.h;
+                m.on.assign(static_cast<size_t>(f.w) * f.h, 0);
+            }
+            for (int y = 0; y < std::min(m.h, f.h); ++y) {
+                for (int x = 0; x < std::min(m.w, f.w); ++x) {
+                    if (!f.is_key(x, y)) {
+                        m.on[static_cast<size_t>(y) * m.w + x] = 1;
+                    }
+                }
+            }
+        }
+    }
+    if (!m.on.empty()) {
+        m.count();
+    }
+    return m;
+}
+
+// True when the ship's pictures at (x, y) leave every drawn pixel of the frame uncovered.
+bool clear_of(const Mask& frame, const Mask& ship, int x, int y) {
+    if (x >= 0 && y >= 0 && x + ship.w <= frame.w && y + ship.h <= frame.h &&
+        frame.in_box(x, y, x + ship.w, y + ship.h) == 0) {
+        return true; // nothing of the frame anywhere in the picture's box
+    }
+    for (int sy = 0; sy < ship.h; ++sy) {
+        for (int sx = 0; sx < ship.w; ++sx) {
+            if (!ship.at(sx, sy)) {
+                continue;
+            }
+            const int fx = x + sx, fy = y + sy;
+            if (fx < 0 || fy < 0 || fx >= frame.w || fy >= frame.h || frame.at(fx, fy)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// How many pushes of `push` undo a move of `across`.
+int copies(double across, int push) {
+    return push > 0 ? static_cast<int>(std::ceil(across / push)) : 1;
+}
+
+} // namespace
+
+Limits cockpit_limits(const std::vector<FrameSet>& sets) {
+    const Mask frame = union_mask(sets, "data/pics/hud/framework");
+    const Mask ship = union_mask(sets, "data/pics/player/");
+    Limits l{};
+    if (frame.on.empty() || ship.on.empty()) {
+        return l;
+    }
+    const int top = static_cast<int>(kFieldMinY), mid = kScreenH / 3;
+    const int min_x = static_cast<int>(kFieldMinX), max_x = static_cast<int>(kFieldMaxX);
+    const int max_y = static_cast<int>(kFieldMaxY);
+    l.left = min_x;
+    while (l.left < max_x && !clear_of(frame, ship, l.left, mid)) {
+        ++l.left;
+    }
+    l.right = max_x;
+    while (l.right > l.left && !clear_of(frame, ship, l.right, mid)) {
+        --l.right;
+    }
+    // Above the pods: every x between the rails, from the top of the field down.
+    auto row_clear = [&](int y, int x0, int x1) {
+        for (int x = x0; x <= x1; ++x) {
+            if (!clear_of(frame, ship, x, y)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    l.pod = top;
+    while (l.pod < max_y && row_clear(l.pod + 1, l.left, l.right)) {
+        ++l.pod;
+    }
+    const int centre = (kScreenW - kShipW) / 2;
+    l.console = l.pod;
+    while (l.console < max_y && clear_of(frame, ship, centre, l.console + 1)) {
+        ++l.console;
+    }
+    // Between the pods: the columns that are clear all the way down to the console.
+    auto column_clear = [&](int x) {
+        for (int y = l.pod + 1; y <= l.console; ++y) {
+            if (!clear_of(frame, ship, x, y)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    l.notch_left = centre;
+    while (l.notch_left > l.left && column_clear(l.notch_left - 1)) {
+        --l.notch_left;
+    }
+    l.notch_right = centre;
+    while (l.notch_right < l.right && column_clear(l.notch_right + 1)) {
+        ++l.notch_right;
+    }
+    return l;
+}
+
+std::vector<HudRule> hud_rules(const Steps& steps, const Limits& lim) {
+    const int far = -10000; // a band border that every position passes
+    // The longest move past each edge in one frame.
+    const int side_left = steps.left + kShiftSide, side_right = steps.right + kShiftSide;
+    const double down = steps.down + kShiftDown + kMaxKickDown;
     std::vector<HudRule> r;
-    // The rails, everywhere.
-    r.push_back({1, 0, 0, kRailW, far});
-    r.push_back({0, 0, 0, max_x, far});
-    // The pods' tops. A ship that is one sideways step into a pod has just come from the
-    // middle and goes back sideways (next rules), so the tops only act beyond that step;
-    // otherwise holding a key towards a pod would lift the ship over it.
-    r.push_back({1, 0, 1, notch_left - steps.left, pod_y});
-    r.push_back({0, 0, 1, notch_right + steps.right, pod_y});
+    auto add = [&r](int n, HudRule rule) {
+        for (int i = 0; i < n; ++i) {
+            r.push_back(rule);
+        }
+    };
+    // The rails, everywhere. The left rail pushes right by the right step, and so on.
+    add(copies(side_left, steps.right), {1, 0, 0, lim.left, far});
+    add(copies(side_right, steps.left), {0, 0, 0, lim.right, far});
+    // The pods' tops. A ship that is no more than one sideways step (Shift held) into a pod may
+    // have come from the middle, and goes back sideways (next rules); the tops act only beyond
+    // that, or holding a key towards a pod would lift the ship over it. A ship that comes down
+    // onto a pod within that step of its inner corner is moved into the middle instead.
+    add(copies(down, steps.up), {1, 0, 1, lim.notch_left - side_left, lim.pod});
+    add(copies(down, steps.up), {0, 0, 1, lim.notch_right + side_right, lim.pod});
     // The pods' inner walls, below the pods' tops.
-    r.push_back({1, 0, 0, notch_left, pod_y});
-    r.push_back({0, 0, 0, notch_right, pod_y});
+    add(copies(side_left, steps.right), {1, 0, 0, lim.notch_left, lim.pod});
+    add(copies(side_right, steps.left), {0, 0, 0, lim.notch_right, lim.pod});
     // The centre console.
-    r.push_back({0, 0, 1, far, console_y});
+    add(copies(down, steps.up), {0, 0, 1, far, lim.console});
     return r;
 }
 
@@ -88,57 +234,6 @@ std::string hud_collision_ini(const std::vector<HudRule>& rules) {
              std::to_string(h.yval) + "\n";
     }
     return s;
-}
-
-void apply_hud_rules(const std::vector<HudRule>& rules, const Steps& steps, float& x, float& y) {
-    for (const HudRule& h : rules) {
-        const float xv = static_cast<float>(h.xval), yv = static_cast<float>(h.yval);
-        if (h.x_or_y == 0) {
-            bool band;
-            if (h.yabove_or_below == 0) {
-                band = y > yv;
-            } else if (h.yabove_or_below == 1) {
-                band = y < yv;
-            } else {
-                continue;
-            }
-            if (h.xabove_or_below == 0 && band && x > xv) {
-                x -= static_cast<float>(steps.left);
-            } else if (h.xabove_or_below == 1 && band && x < xv) {
-                x += static_cast<float>(steps.right);
-            }
-        } else if (h.x_or_y == 1) {
-            bool band;
-            if (h.xabove_or_below == 0) {
-                band = x > xv;
-            } else if (h.xabove_or_below == 1) {
-                band = x < xv;
-            } else {
-                continue;
-            }
-            if (h.yabove_or_below == 0 && band && y > yv) {
-                y -= static_cast<float>(steps.up);
-            } else if (h.yabove_or_below == 1 && band &&
-                       y < static_cast<float>(h.yval + steps.up)) {
-                y += static_cast<float>(steps.up);
-            }
-        }
-    }
-}
-
-void apply_field_bounds(float& x, float& y) {
-    if (x < kFieldMinX) {
-        x = kFieldMinX;
-    }
-    if (x > kFieldMaxX) {
-        x = kFieldMaxX;
-    }
-    if (y < kFieldMinY) {
-        y = kFieldMinY;
-    }
-    if (y > kFieldMaxY) {
-        y = kFieldMaxY;
-    }
 }
 
 bool ship_in_open_part(float x, float y) {

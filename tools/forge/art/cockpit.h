@@ -7,6 +7,8 @@
 
 namespace forge::art {
 
+struct FrameSet;
+
 constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kShipW = 77, kShipH = 79;
 
@@ -51,16 +53,31 @@ struct Steps {
 // Reads "speed.ini" below `root`; the defaults when it is missing or short.
 Steps read_steps(const std::string& root);
 
-// The rules for these steps. A rule pushes the ship back by one whole step, so the corners
-// where a pod meets the open middle are resolved by the step sizes: see cockpit.cpp.
-std::vector<HudRule> hud_rules(const Steps& steps);
+// What the game's controls add to a step while left Shift is held, and the largest kick a
+// weapon gives the ship in one frame (the Hydra's launch, downwards). A frame can carry the ship
+// this much further past an edge than a plain step does.
+constexpr int kShiftUp = 5, kShiftDown = 10, kShiftSide = 8;
+constexpr double kMaxKickDown = 1.3;
+
+// Where the ship's top left corner may rest, found from the drawn pixels of the frame and of
+// every picture of the ship: above the pods anywhere between the rails, and down to the console
+// between the pods' inner walls.
+struct Limits {
+    int left, right;             // between the rails
+    int pod;                     // lowest y above the pods
+    int console;                 // lowest y above the console
+    int notch_left, notch_right; // between the pods' inner walls
+};
+Limits cockpit_limits(const std::vector<FrameSet>& sets);
+
+// The rules for these steps and limits. A rule pushes the ship back by one plain step, and only
+// while the ship is still past its edge, so each edge has as many copies of its rule as it takes
+// to undo the longest move across it (a Shift step and a kick): the copies stop acting once the
+// ship is back. See cockpit.cpp for the pods' corners.
+std::vector<HudRule> hud_rules(const Steps& steps, const Limits& limits);
 std::string hud_collision_ini(const std::vector<HudRule>& rules);
 
-// The game's per-frame handling of the rules and of the play field's bounds, so the rules
-// can be tried out before they ship.
-void apply_hud_rules(const std::vector<HudRule>& rules, const Steps& steps, float& x, float& y);
-void apply_field_bounds(float& x, float& y);
-// True when a ship at (x, y) lies wholly in the open part of the frame.
+// True when a ship box at (x, y) lies wholly in the open part of the frame.
 bool ship_in_open_part(float x, float y);
 
 } // namespace forge::art

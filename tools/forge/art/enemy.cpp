@@ -1,5 +1,5 @@
-// The Kam raider: a crimson and orange ram ship that dives down the screen nose first, its
-// white hit flash and its looping explosion.
+// The Kam raider: a crimson and orange ram ship that climbs up the screen nose first, from
+// behind the player's ship, its white hit flash and its explosion.
 #include "art/frames.h"
 
 #include <cmath>
@@ -26,7 +26,7 @@ void mirrored(cairo_t* cr, std::initializer_list<double> right_half) {
 }
 
 void draw_raider(cairo_t* cr, int frame) {
-    // Thrusters at the rear (the top, since the raider dives downwards).
+    // Drawn nose down; raider_frame turns it over. Thrusters at the rear.
     static const double len[4] = {12, 9, 13.5, 10.5};
     for (int s = -1; s <= 1; s += 2) {
         const double ex = kCx + s * 9;
@@ -112,8 +112,11 @@ void draw_raider(cairo_t* cr, int frame) {
     cairo_fill(cr);
 }
 
+// The raider climbs, so its picture is the drawing above turned nose up.
 Image raider_frame(int frame) {
     Canvas c(kSize, kSize);
+    cairo_translate(c.cr(), 0, kSize);
+    cairo_scale(c.cr(), 1, -1);
     draw_raider(c.cr(), frame);
     return c.reduce();
 }
@@ -234,12 +237,17 @@ void add_enemy_sets(std::vector<FrameSet>& out) {
     FrameSet die;
     die.dir = "data/enemy/kam/die";
     die.threshold = 0.25;
-    // The flash, fireball and smoke take 70 ms a frame; the last frame, a few drifting scraps,
-    // stays for 400 ms. A wreck comes back 45 frames after it starts to burn, so at any frame
-    // rate from 45 a second up it returns while the scraps still drift, and the looping
-    // explosion never flares up again on its way out.
+    // A wreck comes back 45 flight frames after it starts to burn, at any frame rate: 375 ms at
+    // 120 frames a second, 1.5 s at 30. The animation moves on by at most one picture a drawn
+    // frame, so the whole fireball has to fit the fast end and the scraps have to outlast the
+    // slow end, or the loop starts over with a second flash:
+    // - the flash stays 45 ms, longer than one frame at 30 a second, so the first drawing of the
+    //   wreck (one frame after the kill) always shows it;
+    // - the fireball and smoke take 28 ms a picture: at 120 frames a second the flash and the
+    //   eight of them take 37 of the 45 frames (about 300 ms at 60);
+    // - the last picture, a few drifting scraps, stays 1.6 s, past the return at 30 a second.
     for (int f = 0; f < 10; ++f) {
-        die.add(blast_frame(f), f == 9 ? 400 : 70);
+        die.add(blast_frame(f), f == 0 ? 45 : (f == 9 ? 1600 : 28));
     }
     out.push_back(std::move(die));
 

@@ -47,6 +47,13 @@ std::string frame_file_name(size_t index);
 std::string info_text(const FrameSet& set);
 bool write_frame_set(const std::string& root, const FrameSet& set);
 
+// The HUD's weapon labels, in weapon order (keys 1 to 4): the name, and what it does.
+struct WeaponCaption {
+    const char* name;
+    const char* does;
+};
+const std::vector<WeaponCaption>& weapon_captions();
+
 // Every picture of the game, in loading order.
 std::vector<FrameSet> build_all_sets();
 

@@ -99,10 +99,8 @@ Image title_picture(const std::string& word, const std::string& sub) {
 }
 
 // A menu plate. `glowing` is the highlight's strength (0 for the plain look).
-Image plate(const std::string& label, double glowing, int w = kItemW, int h = kItemH,
-            double top = 4, double size = 20) {
-    Canvas c(w, h);
-    cairo_t* cr = c.cr();
+void draw_plate(cairo_t* cr, const std::string& label, double glowing, int w, int h, double top,
+                double size) {
     const double x = 6, y = top, pw = w - 12, ph = h - top - 4;
     const bool hi = glowing > 0;
     if (hi) {
@@ -156,6 +154,12 @@ Image plate(const std::string& label, double glowing, int w = kItemW, int h = kI
             cairo_fill(cr);
         }
     }
+}
+
+Image plate(const std::string& label, double glowing, int w = kItemW, int h = kItemH,
+            double top = 4, double size = 20) {
+    Canvas c(w, h);
+    draw_plate(c.cr(), label, glowing, w, h, top, size);
     return c.reduce();
 }
 
@@ -174,6 +178,44 @@ FrameSet lit_item(const std::string& dir, const std::string& label) {
     for (int f = 0; f < 6; ++f) {
         set.add(plate(label, 0.55 + 0.45 * std::cos(f * 2 * M_PI / 6)), 90);
     }
+    return set;
+}
+
+// One key cap, its legend centred.
+void key_cap(cairo_t* cr, double x, double y, double w, double h, const std::string& legend) {
+    round_rect(cr, x, y, w, h, 4);
+    linear(cr, 0, y, 0, y + h,
+           {{0, {0.30, 0.34, 0.39}, 1}, {0.55, {0.16, 0.18, 0.22}, 1}, {1, {0.09, 0.10, 0.12}, 1}});
+    cairo_fill_preserve(cr);
+    set_rgb(cr, pal::amber, 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    const double size = 20;
+    const double tw = text_width(cr, legend, size, 1.0);
+    text_path(cr, legend, x + w / 2 - tw / 2, y + h / 2 + size * 0.36, size, 1.0);
+    set_rgb(cr, pal::white, 1);
+    cairo_fill(cr);
+}
+
+constexpr int kVolumePlateW = 280, kVolumeLabelW = 364;
+
+// A volume's label: its plate, then the two keys that turn it up and down under the name of
+// the keys' block ("KEYPAD" or "KEYS").
+FrameSet volume_label(const std::string& dir, const std::string& name, const std::string& block) {
+    Canvas c(kVolumeLabelW, kItemH);
+    cairo_t* cr = c.cr();
+    draw_plate(cr, name, 0, kVolumePlateW, kItemH, 14, 17);
+    const double cap = 30, gap = 8, x0 = kVolumePlateW + 12, top = 15;
+    key_cap(cr, x0, top, cap, cap, "+");
+    key_cap(cr, x0 + cap + gap, top, cap, cap, "\u2212"); // a minus sign, as wide as the plus
+    const double bw = text_width(cr, block, 10, 1.15);
+    text_path(cr, block, x0 + cap + gap / 2 - bw / 2, 11.5, 10, 1.15);
+    set_rgb(cr, pal::amber, 1);
+    cairo_fill(cr);
+    FrameSet set;
+    set.dir = dir;
+    set.threshold = 0.5;
+    set.add(c.reduce(), 100);
     return set;
 }
 
@@ -202,15 +244,11 @@ void add_menu_sets(std::vector<FrameSet>& out) {
     out.push_back(std::move(header));
 
     // The volume labels: the game writes the number just right of the picture, its top at
-    // half the picture's height, so the plate sits low enough for the digits to line up.
-    const char* labels[2][2] = {{"mvol", "MUSIC VOLUME"}, {"svol", "SOUND VOLUME"}};
-    for (const auto& lb : labels) {
-        FrameSet set;
-        set.dir = std::string("data/menu/option screen/") + lb[0];
-        set.threshold = 0.5;
-        set.add(plate(lb[1], 0, 280, kItemH, 14, 17), 100);
-        out.push_back(std::move(set));
-    }
+    // half the picture's height, so the plate sits low enough for the digits to line up. Right
+    // of the plate, before the number, the keys that set the volume: keypad + and - for the
+    // music, the plain + and - for the effects.
+    out.push_back(volume_label("data/menu/option screen/mvol", "MUSIC VOLUME", "KEYPAD"));
+    out.push_back(volume_label("data/menu/option screen/svol", "EFFECTS VOLUME", "KEYS"));
     FrameSet back;
     back.dir = "data/menu/option screen/back";
     back.threshold = 0.5;

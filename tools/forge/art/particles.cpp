@@ -1,4 +1,4 @@
-// Small things that fall: the spent casing, the Hydra's smoke puff, the far and close stars.
+// Small things that fall: the spent casing, the Hydra's smoke plume, the far and close stars.
 #include "art/frames.h"
 
 #include <cmath>
@@ -32,20 +32,27 @@ Image casing_frame(int frame) {
     return c.reduce();
 }
 
-// Exhaust smoke: a puff that swells and thins out as it falls behind.
+// Exhaust smoke. A launch releases every free puff at once from one point, each falling at its
+// own whole speed of 1 to 5 pixels a frame, so after t frames the puffs stand in bands t pixels
+// apart. Round puffs made a ladder of grey bands; each puff is instead a long soft plume, taller
+// than the bands are apart while the missile is on the screen (at 8 pixels a frame it climbs out
+// within 60 frames), so the bands run together into one trail. The pictures billow in turn.
+constexpr int kPlumeW = 14, kPlumeH = 72;
+
 Image smoke_frame(int frame) {
-    Canvas c(20, 20);
+    Canvas c(kPlumeW, kPlumeH);
     cairo_t* cr = c.cr();
-    const double t = frame / 7.0;
-    const double r = 3.0 + 6.0 * std::sqrt(t);
-    const double a = 0.95 * (1.0 - 0.8 * t);
-    const Rgb warm = mix({0.95, 0.75, 0.45}, {0.55, 0.55, 0.58}, std::min(1.0, t * 2.5));
-    const double offs[4][2] = {{0, 0}, {-0.45, 0.25}, {0.4, 0.3}, {0.05, -0.4}};
-    for (int k = 0; k < 4; ++k) {
-        const double bx = 10 + offs[k][0] * r, by = 10 + offs[k][1] * r;
-        const double br = r * (k == 0 ? 0.85 : 0.6);
+    const double phase = frame * M_PI / 4;
+    const int blobs = 13;
+    for (int k = 0; k < blobs; ++k) {
+        const double u = k / (blobs - 1.0); // 0 at the top (nearest the missile), 1 at the tail
+        const double by = 5.0 + u * (kPlumeH - 10.0);
+        const double bx = kPlumeW / 2.0 + 1.4 * std::sin(phase + k * 1.3);
+        const double br = 4.2 + 1.6 * (0.5 + 0.5 * std::sin(phase * 2 + k * 0.9)) + 0.8 * u;
+        const double a = 0.85 - 0.35 * u;
+        const Rgb tone = mix({0.90, 0.78, 0.58}, {0.55, 0.56, 0.60}, std::min(1.0, u * 3.0));
         radial2(cr, bx - br * 0.3, by - br * 0.3, 0, bx, by, br,
-                {{0, mix(warm, pal::white, 0.25), a}, {0.6, warm, a * 0.8}, {1, warm, 0}});
+                {{0, mix(tone, pal::white, 0.2), a}, {0.6, tone, a * 0.85}, {1, tone, 0}});
         cairo_arc(cr, bx, by, br, 0, 2 * M_PI);
         cairo_fill(cr);
     }

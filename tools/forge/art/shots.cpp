@@ -208,7 +208,8 @@ void caption(cairo_t* cr, const std::string& name, const std::string& sub) {
     text_path(cr, name, 44, 18, 12.5, stretch);
     set_rgb(cr, pal::amber, 1);
     cairo_fill(cr);
-    text_path(cr, sub, 44, 32, 9, 1.0, 0.0, false);
+    const double sub_stretch = std::min(1.0, room / text_width(cr, sub, 9, 1.0, false));
+    text_path(cr, sub, 44, 32, 9, sub_stretch, 0.0, false);
     set_rgb(cr, pal::cyan, 0.95);
     cairo_fill(cr);
 }
@@ -230,7 +231,7 @@ Image icon(int weapon) {
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
         }
-        caption(cr, "AUTOCANNON", "TWIN 20 MM");
+        caption(cr, weapon_captions()[0].name, weapon_captions()[0].does);
         break;
     case 1: // missile
         cairo_move_to(cr, 20, 5);
@@ -246,7 +247,7 @@ Image icon(int weapon) {
         set_rgb(cr, pal::crimson, 1);
         cairo_fill(cr);
         glow(cr, 20, 31, 5, pal::orange, 0.9);
-        caption(cr, "HYDRA", "SEEKER MISSILE");
+        caption(cr, weapon_captions()[1].name, weapon_captions()[1].does);
         break;
     case 2: // heavy slug leaving backwards
         glow(cr, 20, 25, 9, pal::orange, 0.8);
@@ -261,7 +262,7 @@ Image icon(int weapon) {
             cairo_set_line_width(cr, 1.6);
             cairo_stroke(cr);
         }
-        caption(cr, "BUSHWHACKER", "REAR SLUG");
+        caption(cr, weapon_captions()[2].name, weapon_captions()[2].does);
         break;
     default: // shockwave rings
         for (int k = 0; k < 3; ++k) {
@@ -271,13 +272,24 @@ Image icon(int weapon) {
             cairo_stroke(cr);
         }
         glow(cr, 20, 28, 4, pal::white, 1);
-        caption(cr, "SONICA", "SHOCKWAVE");
+        caption(cr, weapon_captions()[3].name, weapon_captions()[3].does);
         break;
     }
     return c.reduce();
 }
 
 } // namespace
+
+const std::vector<WeaponCaption>& weapon_captions() {
+    // What each one does in the game: the cannon's rounds and the missile fly straight up the
+    // screen, the Bushwhacker fires backwards, and the Sonica's blast is for show (it hurts
+    // nothing).
+    static const std::vector<WeaponCaption> captions = {{"AUTOCANNON", "TWIN GUNS AHEAD"},
+                                                        {"HYDRA", "STRAIGHT MISSILE"},
+                                                        {"BUSHWHACKER", "REAR GUN"},
+                                                        {"SONICA", "HARMLESS BLAST"}};
+    return captions;
+}
 
 void add_hud_icon_sets(std::vector<FrameSet>& out) {
     const char* dirs[4] = {"data/pics/hud/weaps/autocannon", "data/pics/hud/weaps/hydra",

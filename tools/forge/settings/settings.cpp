@@ -26,17 +26,24 @@ constexpr int kHydraReload = 40;
 constexpr int kSonicaReload = 120;
 
 // Ship steps in pixels per frame: 300 pixels a second up and down, a little quicker sideways,
-// where the player dodges. Faster than the enemy's dive, so every ram can be avoided.
+// where the player dodges. Faster than the raider in every direction, so every ram can be
+// avoided by a ship that moves.
 constexpr int kMoveUp = 5;
 constexpr int kMoveDown = 5;
 constexpr int kMoveLeft = 6;
 constexpr int kMoveRight = 6;
 
-// The kamikaze: 4 pixels a frame straight down, crossing the screen in about 2.5 seconds.
-// 16 hit points: four cannon rounds, two Hydra missiles or three Bushwhacker slugs.
-constexpr int kEnemySpeed = 4;
-constexpr int kEnemyHitPoints = 16;
-constexpr int kEnemyDirection = 4;
+// The raider comes up from behind the ship, out from under the cockpit, at 2 pixels a frame: it
+// crosses the screen in about five seconds, so the three of them keep about two on the screen.
+// Climbing, it meets the Bushwhacker's slugs head on (they fall at 3 a frame, 5 closer each
+// frame); once past the ship it climbs away from the autocannon (14 a frame) and the Hydra (8)
+// slowly enough for both to catch it. The ship climbs at 5 and slides at 6, so a raider never
+// catches a ship that moves away. 8 hit points: one Hydra missile, two cannon rounds, two slugs.
+// (Diving from the top, as fast as the slugs fall or faster, a raider that got past the ship
+// was out of reach of every gun.)
+constexpr int kEnemySpeed = 2;
+constexpr int kEnemyHitPoints = 8;
+constexpr int kEnemyDirection = 0;
 
 } // namespace
 
