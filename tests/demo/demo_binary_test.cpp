@@ -24,51 +24,17 @@ using test_support::run_game_binary;
 using test_support::RunResult;
 using test_support::TempDir;
 
+using test_support::have_game_data;
+using test_support::lines_of;
+using test_support::link_game_data;
+using test_support::read_file;
+
 namespace {
 
 // The build says where the sources are: __FILE__ may be relative to where the compiler ran
 // (a compiler cache rewrites it so), which is not where the tests run.
 std::string source_dir() {
     return KORVESSA_SOURCE_DIR;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-bool have_game_data() {
-    struct stat st;
-    return ::stat((std::string(KORVESSA_GAME_DIR) + "/Options.ini").c_str(), &st) == 0;
-}
-
-// A working directory for the game: the forged data tree and settings files linked in, so the
-// files the game writes stay here.
-void link_game_data(const TempDir& dir) {
-    DIR* d = opendir(KORVESSA_GAME_DIR);
-    ASSERT_NE(d, nullptr);
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        ASSERT_EQ(symlink((std::string(KORVESSA_GAME_DIR) + "/" + name).c_str(),
-                          (dir.path() + "/" + name).c_str()),
-                  0);
-    }
-    closedir(d);
 }
 
 void make_demo(const TempDir& dir, const std::string& name, const std::string& script) {

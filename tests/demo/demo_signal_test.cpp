@@ -22,26 +22,10 @@ using test_support::run_game_binary;
 using test_support::RunResult;
 using test_support::TempDir;
 
+using test_support::have_game_data;
+using test_support::link_game_data;
+
 namespace {
-
-bool have_game_data() {
-    struct stat st;
-    return ::stat((std::string(KORVESSA_GAME_DIR) + "/Options.ini").c_str(), &st) == 0;
-}
-
-void link_game_data(const TempDir& dir) {
-    DIR* d = opendir(KORVESSA_GAME_DIR);
-    ASSERT_NE(d, nullptr);
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") {
-            ASSERT_EQ(symlink((std::string(KORVESSA_GAME_DIR) + "/" + name).c_str(),
-                              (dir.path() + "/" + name).c_str()),
-                      0);
-        }
-    }
-    closedir(d);
-}
 
 double now() {
     timespec ts{};

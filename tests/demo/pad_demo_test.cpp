@@ -24,6 +24,10 @@ using test_support::run_game_binary;
 using test_support::RunResult;
 using test_support::TempDir;
 
+using test_support::have_game_data;
+using test_support::lines_of;
+using test_support::link_game_data;
+
 namespace {
 
 constexpr Uint32 kA = 1u << 0, kB = 1u << 1, kY = 1u << 3, kStart = 1u << 7;
@@ -67,36 +71,6 @@ bool scripted_pad(PadState* s) {
     return s->present;
 }
 const PadSource kScriptedPad = {scripted_pad};
-
-bool have_game_data() {
-    struct stat st;
-    return ::stat((std::string(KORVESSA_GAME_DIR) + "/Options.ini").c_str(), &st) == 0;
-}
-
-void link_game_data(const TempDir& dir) {
-    DIR* d = opendir(KORVESSA_GAME_DIR);
-    ASSERT_NE(d, nullptr);
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        ASSERT_EQ(symlink((std::string(KORVESSA_GAME_DIR) + "/" + name).c_str(),
-                          (dir.path() + "/" + name).c_str()),
-                  0);
-    }
-    closedir(d);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The game, in a child process of its own (it keeps its state in globals), recording.
 int record_with_the_pad(const std::string& dir) {

@@ -23,6 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
+using test_support::lines_of;
+
 namespace {
 
 using test_support::TempDir;
@@ -80,15 +82,6 @@ std::string slurp(const std::string& p) {
 std::string real(const std::string& p) {
     char buf[PATH_MAX];
     return ::realpath(p.c_str(), buf) ? std::string(buf) : std::string();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 std::string trim(const std::string& s) {

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using test_support::read_file;
+
 namespace {
 
 // alsa-lib opened as the game opens it; null where it is not installed.
@@ -33,19 +35,6 @@ void open_unknown_device() {
     if (open(&pcm, "korvessa_no_such_device", 0 /* playback */, 0) == 0) {
         close(pcm);
     }
-}
-
-std::string read_file(const std::string& path) {
-    std::string out;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
-            out.append(buf, got);
-        }
-        std::fclose(f);
-    }
-    return out;
 }
 
 class AlsaMessagesTest : public ::testing::Test {

@@ -1,12 +1,17 @@
 #include "support/support.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <ftw.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -147,6 +152,43 @@ RunResult run_game_binary(const std::string& cwd, const std::vector<std::string>
     ::close(out);
     ::close(err);
     return r;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool have_game_data() {
+    struct stat st;
+    return ::stat((std::string(KORVESSA_GAME_DIR) + "/Options.ini").c_str(), &st) == 0;
+}
+
+void link_game_data(const TempDir& dir) {
+    DIR* d = opendir(KORVESSA_GAME_DIR);
+    ASSERT_NE(d, nullptr);
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        ASSERT_EQ(symlink((std::string(KORVESSA_GAME_DIR) + "/" + name).c_str(),
+                          (dir.path() + "/" + name).c_str()),
+                  0)
+            << name;
+    }
+    closedir(d);
 }
 
 } // namespace test_support

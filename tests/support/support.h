@@ -40,4 +40,14 @@ RunResult run_game_binary(const std::string& cwd, const std::vector<std::string>
                           const std::string& input, int timeout_seconds = 20,
                           const std::vector<std::string>& extra_env = {});
 
+// A whole file's bytes ("" when it cannot be read), and a text's lines without their breaks.
+std::string read_file(const std::string& path);
+std::vector<std::string> lines_of(const std::string& text);
+
+// Whether the build has forged the game's data tree and settings files (KORVESSA_GAME_DIR).
+bool have_game_data();
+// Makes `dir` a working directory for the game: every entry of the forged game directory linked
+// in, so the files the game writes stay in `dir`. Fails the running test if a link cannot be made.
+void link_game_data(const TempDir& dir);
+
 } // namespace test_support

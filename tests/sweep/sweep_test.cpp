@@ -40,6 +40,9 @@ using test_support::run_game_binary;
 using test_support::RunResult;
 using test_support::TempDir;
 
+using test_support::lines_of;
+using test_support::read_file;
+
 namespace {
 
 const std::string kGame = KORVESSA_GAME_DIR;
@@ -55,23 +58,6 @@ std::string source_dir() {
 
 std::string demo_path() {
     return source_dir() + "/demos/flight.kvd";
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 bool is_dir(const std::string& p) {
