@@ -87,6 +87,10 @@ inline void fill(SDL_Surface* s, Rgb c) {
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, c.r, c.g, c.b));
 }
 
+// Whether two 32-bit surfaces have the same size and the same pixels, row by row (their pitches
+// may differ).
+bool same_pixels(SDL_Surface* a, SDL_Surface* b);
+
 // Writes `pixels` (row by row, w * h colours) as a BMP of 8 (paletted), 24 or 32 bits per pixel.
 void write_bmp(const std::string& path, int w, int h, int bpp, const std::vector<Rgb>& pixels);
 

@@ -57,17 +57,6 @@ SDL_Surface* make_target(SDL_Surface* display) {
     return s;
 }
 
-bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
-    for (int y = 0; y < a->h; ++y) {
-        if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
-                        static_cast<Uint8*>(b->pixels) + y * b->pitch,
-                        static_cast<size_t>(a->w) * 4) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 struct Placement {
     const char* name;
     long long x, y;

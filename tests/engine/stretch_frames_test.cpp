@@ -78,20 +78,6 @@ std::vector<Rgb> pattern(int w, int h) {
     return px;
 }
 
-bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
-    if (a->w != b->w || a->h != b->h) {
-        return false;
-    }
-    for (int y = 0; y < a->h; ++y) {
-        if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
-                        static_cast<Uint8*>(b->pixels) + y * b->pitch,
-                        static_cast<size_t>(a->w) * 4) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 struct Shape {
     const char* name;
     int w, h;
