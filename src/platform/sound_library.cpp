@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -58,44 +59,34 @@ bool encoding_of(Uint16 format, PcmEncoding& encoding) {
     }
 }
 
-// Reads the whole file, at most `limit` bytes. The buffer is sized once from the file's length,
-// so a song is not copied from one growing buffer to the next while it loads (each copy a
-// heap block the size of the song, left behind in the game's memory); a file that grows while
-// it is read still stops at the limit.
+// Reads the whole file, at most `limit` bytes. The buffer is reserved once from the file's
+// length, so a song is not copied from one growing buffer to the next while it loads (each copy
+// a heap block the size of the song, left behind in the game's memory).
 bool read_whole_file(const char* name, std::vector<unsigned char>& bytes, size_t limit) {
     FILE* f = open_file(name, "rb");
     if (!f) {
         return false;
     }
-    long length = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        length = std::ftell(f);
-    }
-    if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-        std::fclose(f);
-        return false;
-    }
-    if (static_cast<unsigned long>(length) > limit) {
-        std::fclose(f);
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(length));
-    const size_t got = length > 0 ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
-    bytes.resize(got); // a file cut short while it is read is what it holds
-    bool ok = !std::ferror(f);
-    if (ok && got == static_cast<size_t>(length)) {
-        // Anything past the length found above (a file still being written) is read on, within
-        // the limit, as before.
-        unsigned char chunk[16384];
-        size_t more;
-        while ((more = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-            if (bytes.size() + more > limit) {
-                ok = false;
-                break;
-            }
-            bytes.insert(bytes.end(), chunk, chunk + more);
+    struct stat st;
+    if (::fstat(fileno(f), &st) == 0 && st.st_size > 0) {
+        if (static_cast<unsigned long long>(st.st_size) > limit) {
+            std::fclose(f); // too long to be read whole: no need to read up to the limit first
+            return false;
         }
-        ok = ok && !std::ferror(f);
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    }
+    unsigned char chunk[16384];
+    size_t got;
+    bool ok = true;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        if (bytes.size() + got > limit) {
+            ok = false;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    if (std::ferror(f)) {
+        ok = false;
     }
     std::fclose(f);
     return ok;
