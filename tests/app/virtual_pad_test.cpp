@@ -33,6 +33,18 @@ struct Sdl2 {
     int (*init_subsystem)(Uint32 flags) = nullptr;
     const char* (*error)() = nullptr;
 
+    // A virtual joystick with a name and a maker, as SDL 2 describes one (version 1 of the
+    // description).
+    struct Description {
+        Uint16 version = 1, type = 0, axes = 0, buttons = 0, hats = 0, vendor = 0, product = 0,
+               padding = 0;
+        Uint32 button_mask = 0, axis_mask = 0;
+        const char* name = nullptr;
+        void* userdata = nullptr;
+        void* calls[6] = {};
+    };
+    int (*attach_described)(const Description* description) = nullptr;
+
     template <typename F> bool find(F& f, const char* name) {
         f = reinterpret_cast<F>(dlsym(library, name));
         return f != nullptr;
@@ -43,7 +55,8 @@ struct Sdl2 {
                find(detach_virtual, "SDL_JoystickDetachVirtual") &&
                find(open, "SDL_JoystickOpen") && find(set_axis, "SDL_JoystickSetVirtualAxis") &&
                find(set_button, "SDL_JoystickSetVirtualButton") && find(error, "SDL_GetError") &&
-               find(init_subsystem, "SDL_InitSubSystem");
+               find(init_subsystem, "SDL_InitSubSystem") &&
+               find(attach_described, "SDL_JoystickAttachVirtualEx");
     }
 };
 
@@ -189,7 +202,11 @@ TEST(VirtualPad, APadAtRestOnTheMenuIsOpenedOnceAndNeverClosed) {
     char name[] = "korvessa";
     char* argv[] = {name, nullptr};
     const PadDeviceCounts before = pad_device_counts();
+    unsetenv("SDL_JOYSTICK_HIDAPI");
     start_up(1, argv);
+    // SDL 2 was asked to leave pads to Linux's driver.
+    ASSERT_NE(std::getenv("SDL_JOYSTICK_HIDAPI"), nullptr);
+    EXPECT_STREQ(std::getenv("SDL_JOYSTICK_HIDAPI"), "0");
     for (int f = 0; f < 600; ++f) {
         ASSERT_FALSE(input_frame(f < 300 ? PadScreen::kMenu : PadScreen::kOptions)[SDLK_RETURN])
             << f;
@@ -346,6 +363,59 @@ TEST(VirtualPad, ASecondJoysticksButtonsAreNotThePads) {
     ASSERT_EQ(sdl2.set_button(pad, 3, 1), 0) << sdl2.error();
     EXPECT_FALSE(run_flight_frame());
     EXPECT_EQ(Weap, 1);
+}
+
+// A PlayStation 4 pad as Linux's driver numbers it (cross 0, circle 1, triangle 2, square 3, L1 4,
+// R1 5, L2 6, R2 7, Share 8, Options 9): told by its name, its buttons play where the table puts
+// them, the Xbox pad's places.
+TEST(VirtualPad, APlayStationPadPlaysAsTheTableSays) {
+    Sdl2 sdl2;
+    if (!sdl2.load()) {
+        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
+    }
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    Sdl2::Description d;
+    d.axes = 6;
+    d.buttons = 13;
+    d.hats = 1;
+    d.vendor = 0x054c;
+    d.product = 0x09cc;
+    d.name = "PS4 Controller";
+    const int device = sdl2.attach_described(&d);
+    ASSERT_GE(device, 0) << sdl2.error();
+    void* handle = sdl2.open(device);
+    ASSERT_NE(handle, nullptr) << sdl2.error();
+    TempDir dir;
+    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
+    char name[] = "korvessa";
+    char* argv[] = {name, nullptr};
+    start_up(1, argv);
+    ASSERT_STREQ(SDL_JoystickName(0), "PS4 Controller");
+    EXPECT_FALSE(run_flight_frame());
+
+    // Each button pressed and let go again; the weapon it chose, or -1 for none.
+    struct Press {
+        int button;
+        int weapon;
+    };
+    const Press kPresses[] = {{2, 1},  // triangle, the top button: the Hydra, as Y
+                              {3, 0},  // square, the left one: the autocannon, as X
+                              {1, 2},  // circle, the right one: the Bushwhacker, as B
+                              {4, 3},  // L1: the Sonica
+                              {8, 3},  // Share: nothing
+                              {6, 3}}; // L2: nothing
+    for (const Press& p : kPresses) {
+        ASSERT_EQ(sdl2.set_button(handle, p.button, 1), 0) << sdl2.error();
+        EXPECT_FALSE(run_flight_frame()) << "button " << p.button;
+        EXPECT_EQ(Weap, p.weapon) << "button " << p.button;
+        ASSERT_EQ(sdl2.set_button(handle, p.button, 0), 0) << sdl2.error();
+        EXPECT_FALSE(run_flight_frame()) << "button " << p.button;
+    }
+    // R2 is not Start; Options is.
+    ASSERT_EQ(sdl2.set_button(handle, 7, 1), 0) << sdl2.error();
+    EXPECT_FALSE(run_flight_frame());
+    ASSERT_EQ(sdl2.set_button(handle, 9, 1), 0) << sdl2.error();
+    EXPECT_TRUE(run_flight_frame());
 }
 
 } // namespace
