@@ -102,9 +102,8 @@ void set_pad_in_flight(bool in_flight);
 
 // What the pad has done with SDL's joysticks since the start (for tests).
 struct PadDeviceCounts {
-    int opens = 0;    // SDL_JoystickOpen calls that gave a joystick
-    int closes = 0;   // SDL_JoystickClose calls
-    int restarts = 0; // SDL's joystick part stopped and started again
+    int opens = 0;    // SDL_JoystickOpen calls that gave a joystick (none is ever closed)
+    int restarts = 0; // SDL's joystick part stopped and started again, closing every joystick
 };
 PadDeviceCounts pad_device_counts();
 
