@@ -2,9 +2,11 @@
 // snapshot): without a pad (the baseline, SDL's own array), and with a pad whose stick and buttons
 // change every frame, so every reading queues key events and merges its keys into the snapshot.
 // Each counts the heap allocations of its frames, which must be none. And what one look for
-// joysticks costs (closing and starting SDL's joystick part again), as the menu does now and then.
+// joysticks costs (closing and starting SDL's joystick part again), as the menu does now and then
+// while no pad is open.
 #include "support/alloc_hook.h"
 
+#include "game/pad_settings.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 

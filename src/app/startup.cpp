@@ -56,6 +56,7 @@ Uint32 video_flags() {
 }
 
 void start_up(int argc, char** argv) {
+    pad_prepare_environment();
     get_ini();
     get_posit();
     get_move();

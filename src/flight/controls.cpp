@@ -3,9 +3,9 @@
 #include "flight/speed.h"
 #include "flight/weapons.h"
 #include "game/game_state.h"
+#include "game/pad_settings.h"
 #include "game/sound.h"
 #include "platform/input.h"
-#include "platform/joystick.h"
 #include "platform/paths.h"
 
 #include <SDL.h>

@@ -119,7 +119,71 @@ bool read_all(FILE* f, PadMapping* m, std::string* why) {
     return true;
 }
 
+// The pad's meaning in play.
+PadMapping mapping_in_play = default_pad_mapping();
+PadScreen screen_showing = PadScreen::kMenu;
+bool told = false; // the pad has been told the keys of a screen
+
+void tell_the_pad() {
+    PadStick stick;
+    stick.axis_x = mapping_in_play.axis_x;
+    stick.axis_y = mapping_in_play.axis_y;
+    stick.dead_zone = mapping_in_play.dead_zone;
+    stick.full_push = mapping_in_play.full_push;
+    set_pad_stick(stick);
+    set_pad_keys(pad_keys_for(mapping_in_play, screen_showing));
+    set_pad_in_flight(screen_showing == PadScreen::kFlight);
+    told = true;
+}
+
 } // namespace
+
+PadMapping default_pad_mapping() {
+    PadMapping m;
+    m.buttons[0] = {SDLK_RETURN, SDLK_SPACE};   // A: fire; take the menu's item
+    m.buttons[1] = {SDLK_UNKNOWN, SDLK_3};      // B: Bushwhacker
+    m.buttons[2] = {SDLK_UNKNOWN, SDLK_1};      // X: autocannon
+    m.buttons[3] = {SDLK_UNKNOWN, SDLK_2};      // Y: Hydra
+    m.buttons[4] = {SDLK_UNKNOWN, SDLK_4};      // left shoulder: Sonica
+    m.buttons[5] = {SDLK_UNKNOWN, SDLK_LSHIFT}; // right shoulder: boost
+    m.buttons[7] = {SDLK_RETURN, SDLK_F2};      // Start: back to the menu, and out of it
+    return m;
+}
+
+PadKeys pad_keys_for(const PadMapping& mapping, PadScreen screen) {
+    PadKeys k;
+    // The directions, up, down, left and right, of the stick and the hat alike.
+    constexpr SDLKey kArrows[4] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+    constexpr SDLKey kVolumes[4] = {SDLK_KP_PLUS, SDLK_KP_MINUS, SDLK_MINUS, SDLK_PLUS};
+    const SDLKey* directions = screen == PadScreen::kOptions ? kVolumes : kArrows;
+    for (int d = 0; d < 4; ++d) {
+        k.key[kPadStickUp + d] = directions[d];
+        k.key[kPadHatUp + d] = directions[d];
+    }
+    k.key[kPadFullPush] = screen == PadScreen::kFlight ? SDLK_LSHIFT : SDLK_UNKNOWN;
+    for (int i = 0; i < kPadButtons; ++i) {
+        const PadBinding& b = mapping.buttons[i];
+        k.key[kPadFirstButton + i] = screen == PadScreen::kFlight ? b.flight : b.menu;
+    }
+    return k;
+}
+
+void set_pad_mapping(const PadMapping& mapping) {
+    mapping_in_play = mapping;
+    tell_the_pad();
+}
+
+const PadMapping& pad_mapping() {
+    return mapping_in_play;
+}
+
+void set_pad_screen(PadScreen screen) {
+    if (screen == screen_showing && told) {
+        return;
+    }
+    screen_showing = screen;
+    tell_the_pad();
+}
 
 bool read_pad_settings(FILE* f, PadMapping* out, std::string* why) {
     PadMapping m = default_pad_mapping();

@@ -1,10 +1,10 @@
 #include "menu/menu.h"
 
 #include "game/game_state.h"
+#include "game/pad_settings.h"
 #include "game/sound.h"
 #include "menu/options_screen.h"
 #include "platform/input.h"
-#include "platform/joystick.h"
 
 #include <SDL.h>
 

@@ -1,51 +1,52 @@
 #include "platform/joystick.h"
 
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// Each control of a pad is one bit: the four directions of the stick and of the hat, the stick
-// pushed fully, and the buttons from bit 16 on.
-enum Control : int {
-    kStickUp = 0,
-    kStickDown = 1,
-    kStickLeft = 2,
-    kStickRight = 3,
-    kHatUp = 4,
-    kHatDown = 5,
-    kHatLeft = 6,
-    kHatRight = 7,
-    kFullPush = 8,
-    kFirstButton = 16,
-};
-static_assert(kFirstButton + kPadButtons <= 64, "every control has its bit");
+static_assert(kPadControls <= 64, "every control has its bit");
 
 constexpr uint64_t bit(int control) {
     return uint64_t(1) << control;
 }
 
-// How often the menu looks for joysticks again, in frames of input (about two seconds). A look
-// closes and opens SDL's joystick part, well under a millisecond here, and the menu waits out
-// most of every frame anyway.
+// How often the menu looks for joysticks again while none is open, in frames of input (about two
+// seconds). A look closes and opens SDL's joystick part, well under a millisecond here, and the
+// menu waits out most of every frame anyway.
 constexpr int kRescanFrames = 120;
 
 // At most every key a pad can give going up and another coming down in one reading.
-constexpr int kQueueSize = 64;
+constexpr int kQueueSize = 2 * kPadControls;
+
+// Where Linux puts a PlayStation pad's buttons, by the Xbox pad's number of the same place:
+// triangle (2) is the top button, Y (3); square (3) the left one, X (2); Share and Options are
+// Back and Start (6, 7), the PS button the guide (8), the stick clicks 9 and 10; L2 and R2, which
+// an Xbox pad has as axes, go to 11 and 12.
+constexpr int kPlayStationButtons[kPadButtons] = {0, 1, 3, 2, 4,  5,  11, 12,
+                                                  6, 7, 8, 9, 10, 13, 14, 15};
 
 struct Pad {
-    PadMapping mapping = default_pad_mapping();
+    PadStick stick;
+    PadKeys keys;
     const PadSource* source = nullptr;
     PadSource source_copy{nullptr};
-    PadScreen screen = PadScreen::kMenu;
+    bool in_flight = false;
 
     SDL_Joystick* joystick = nullptr;
+    PadNumbering numbering = PadNumbering::kXbox; // the open joystick's
     bool started = false; // pad_open was called: SDL's joystick part is the game's to reopen
     int frames_to_rescan = kRescanFrames;
+    PadDeviceCounts counts;
 
-    uint64_t active = 0;  // the controls held at the last reading
-    uint64_t latched = 0; // held when the screen changed: nothing until let go
-    Uint32 taps = 0;      // buttons pressed since the last reading
+    bool was_present = false; // the last reading had a pad
+    uint64_t active = 0;      // the controls held at the last reading
+    // Held when the keys changed, or not yet seen at rest since the pad came: nothing until let
+    // go.
+    uint64_t latched = 0;
+    Uint32 taps = 0; // buttons pressed since the last reading
 
     Uint8 held[SDLK_LAST] = {};
     bool holds_any = false;
@@ -74,24 +75,33 @@ bool read_sdl_pad(PadState* state) {
             state->buttons |= Uint32(1) << i;
         }
     }
+    state->numbering = pad.numbering;
     state->present = true;
     return true;
 }
 
-// SDL 1.2 counts its joysticks once, when its joystick part starts; starting that part again is
-// the only way to see a pad plugged in since. The open pad, if any, is closed first: it may be
-// one that was pulled out and answers no more.
-void rescan() {
-    if (pad.joystick) {
-        SDL_JoystickClose(pad.joystick);
-        pad.joystick = nullptr;
+void open_first() {
+    if (SDL_NumJoysticks() > 0) {
+        pad.joystick = SDL_JoystickOpen(0);
+        if (pad.joystick) {
+            ++pad.counts.opens;
+            pad.numbering = pad_numbering_of(SDL_JoystickName(0));
+        }
     }
+}
+
+// SDL 1.2 counts its joysticks once, when its joystick part starts; starting that part again is
+// the only way to see a pad plugged in since. It is done only while no pad is open: SDL 1.2 has
+// no word for a pad that went away (under SDL 2 its joystick stays counted, named and open, and
+// reads as a pad at rest), so an open pad is never known to be gone, and a look closes and
+// reopens every pad, which SDL 2 greets again (lights, rumble, a handshake) and during which a
+// press is lost. A pad pulled out and put back is therefore taken up again at the next start.
+void rescan() {
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    ++pad.counts.restarts;
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
         SDL_JoystickEventState(SDL_ENABLE);
-        if (SDL_NumJoysticks() > 0) {
-            pad.joystick = SDL_JoystickOpen(0);
-        }
+        open_first();
     }
 }
 
@@ -99,7 +109,20 @@ Sint16 axis(const PadState& s, int index) {
     return index >= 0 && index < kPadAxes ? s.axes[index] : 0;
 }
 
-uint64_t controls_of(const PadState& s, const PadMapping& m) {
+Uint32 buttons_in_xbox_places(Uint32 buttons, PadNumbering numbering) {
+    if (numbering != PadNumbering::kPlayStation) {
+        return buttons;
+    }
+    Uint32 moved = 0;
+    for (int i = 0; i < kPadButtons; ++i) {
+        if (buttons & (Uint32(1) << i)) {
+            moved |= Uint32(1) << kPlayStationButtons[i];
+        }
+    }
+    return moved;
+}
+
+uint64_t controls_of(const PadState& s, const PadStick& m) {
     if (!s.present) {
         return 0;
     }
@@ -113,52 +136,34 @@ uint64_t controls_of(const PadState& s, const PadMapping& m) {
         const int64_t ax = x < 0 ? -x : x;
         const int64_t ay = y < 0 ? -y : y;
         if (1000 * ax > 414 * ay) {
-            c |= bit(x < 0 ? kStickLeft : kStickRight);
+            c |= bit(x < 0 ? kPadStickLeft : kPadStickRight);
         }
         if (1000 * ay > 414 * ax) {
-            c |= bit(y < 0 ? kStickUp : kStickDown);
+            c |= bit(y < 0 ? kPadStickUp : kPadStickDown);
         }
     }
     if (m.full_push <= 32767 && distance2 >= int64_t(m.full_push) * m.full_push) {
-        c |= bit(kFullPush);
+        c |= bit(kPadFullPush);
     }
     if (s.hat & SDL_HAT_UP) {
-        c |= bit(kHatUp);
+        c |= bit(kPadHatUp);
     }
     if (s.hat & SDL_HAT_DOWN) {
-        c |= bit(kHatDown);
+        c |= bit(kPadHatDown);
     }
     if (s.hat & SDL_HAT_LEFT) {
-        c |= bit(kHatLeft);
+        c |= bit(kPadHatLeft);
     }
     if (s.hat & SDL_HAT_RIGHT) {
-        c |= bit(kHatRight);
+        c |= bit(kPadHatRight);
     }
+    const Uint32 buttons = buttons_in_xbox_places(s.buttons, s.numbering);
     for (int i = 0; i < kPadButtons; ++i) {
-        if (s.buttons & (Uint32(1) << i)) {
-            c |= bit(kFirstButton + i);
+        if (buttons & (Uint32(1) << i)) {
+            c |= bit(kPadFirstButton + i);
         }
     }
     return c;
-}
-
-// The key a control gives on the screen showing.
-SDLKey key_of(int control, PadScreen screen, const PadMapping& m) {
-    if (control >= kFirstButton) {
-        const PadBinding& b = m.buttons[control - kFirstButton];
-        return screen == PadScreen::kFlight ? b.flight : b.menu;
-    }
-    if (control == kFullPush) {
-        return screen == PadScreen::kFlight ? SDLK_LSHIFT : SDLK_UNKNOWN;
-    }
-    // The directions: up, down, left, right for the stick and the hat alike.
-    const int direction = control % 4;
-    if (screen == PadScreen::kOptions) {
-        constexpr SDLKey kVolumes[4] = {SDLK_KP_PLUS, SDLK_KP_MINUS, SDLK_MINUS, SDLK_PLUS};
-        return kVolumes[direction];
-    }
-    constexpr SDLKey kArrows[4] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
-    return kArrows[direction];
 }
 
 void queue_key(Uint8 type, int key) {
@@ -174,18 +179,30 @@ void queue_key(Uint8 type, int key) {
     e.key.keysym.mod = KMOD_NONE;
 }
 
+bool contains(const char* text, const char* part) {
+    return std::strstr(text, part) != nullptr;
+}
+
 } // namespace
 
-PadMapping default_pad_mapping() {
-    PadMapping m;
-    m.buttons[0] = {SDLK_RETURN, SDLK_SPACE};   // A: fire; take the menu's item
-    m.buttons[1] = {SDLK_UNKNOWN, SDLK_3};      // B: Bushwhacker
-    m.buttons[2] = {SDLK_UNKNOWN, SDLK_1};      // X: autocannon
-    m.buttons[3] = {SDLK_UNKNOWN, SDLK_2};      // Y: Hydra
-    m.buttons[4] = {SDLK_UNKNOWN, SDLK_4};      // left shoulder: Sonica
-    m.buttons[5] = {SDLK_UNKNOWN, SDLK_LSHIFT}; // right shoulder: boost
-    m.buttons[7] = {SDLK_RETURN, SDLK_F2};      // Start: back to the menu, and out of it
-    return m;
+PadNumbering pad_numbering_of(const char* name) {
+    if (!name) {
+        return PadNumbering::kXbox;
+    }
+    // SDL 2 names the pads it knows itself ("PS4 Controller", "PS5 Controller"); Linux names them
+    // after their maker.
+    char lower[128];
+    size_t n = 0;
+    for (; name[n] && n + 1 < sizeof lower; ++n) {
+        lower[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
+    }
+    lower[n] = '\0';
+    if (contains(lower, "ps4") || contains(lower, "ps5") || contains(lower, "dualsense") ||
+        contains(lower, "dualshock 4") ||
+        (contains(lower, "sony") && contains(lower, "wireless controller"))) {
+        return PadNumbering::kPlayStation;
+    }
+    return PadNumbering::kXbox;
 }
 
 void set_pad_source(const PadSource* source) {
@@ -197,28 +214,39 @@ void set_pad_source(const PadSource* source) {
     }
 }
 
-void set_pad_mapping(const PadMapping& mapping) {
-    pad.mapping = mapping;
+void set_pad_stick(const PadStick& stick) {
+    pad.stick = stick;
 }
 
-const PadMapping& pad_mapping() {
-    return pad.mapping;
-}
-
-void set_pad_screen(PadScreen screen) {
-    if (screen == pad.screen) {
+void set_pad_keys(const PadKeys& keys) {
+    if (std::memcmp(&keys, &pad.keys, sizeof keys) == 0) {
         return;
     }
-    pad.screen = screen;
-    pad.latched = pad.active;
+    pad.keys = keys;
+    pad.latched |= pad.active;
+}
+
+void pad_prepare_environment() {
+    // SDL 2's own drivers for many pads (its HIDAPI ones) number their buttons in its game
+    // controller order (Start 6, the shoulders 9 and 10, the d-pad as buttons 11 to 14); Linux's
+    // driver numbers them as the table says. A player who set the hint keeps it.
+    setenv("SDL_JOYSTICK_HIDAPI", "0", 0);
 }
 
 void pad_open() {
     pad.started = true;
     SDL_JoystickEventState(SDL_ENABLE);
-    if (!pad.joystick && SDL_NumJoysticks() > 0) {
-        pad.joystick = SDL_JoystickOpen(0);
+    if (!pad.joystick) {
+        open_first();
     }
+}
+
+void set_pad_in_flight(bool in_flight) {
+    pad.in_flight = in_flight;
+}
+
+PadDeviceCounts pad_device_counts() {
+    return pad.counts;
 }
 
 void pad_note_event(const SDL_Event& event) {
@@ -241,14 +269,19 @@ void pad_sample() {
     }
     pad.taps = 0;
 
-    pad.active = controls_of(state, pad.mapping);
+    pad.active = controls_of(state, pad.stick);
+    if (present && !pad.was_present) {
+        // A pad just come: each control counts once it has been seen at rest.
+        pad.latched = ~uint64_t(0);
+    }
+    pad.was_present = present;
     pad.latched &= pad.active;
     const uint64_t acting = pad.active & ~pad.latched;
 
     std::memset(next_held, 0, sizeof next_held);
-    for (int c = 0; c < kFirstButton + kPadButtons; ++c) {
+    for (int c = 0; c < kPadControls; ++c) {
         if (acting & bit(c)) {
-            const SDLKey key = key_of(c, pad.screen, pad.mapping);
+            const SDLKey key = pad.keys.key[c];
             if (key > SDLK_UNKNOWN && key < SDLK_LAST) {
                 next_held[key] = 1;
             }
@@ -270,8 +303,8 @@ void pad_sample() {
     }
     pad.holds_any = any;
 
-    // Looking for pads again only where a hitch cannot matter and nothing is held.
-    if (!pad.source && pad.started && pad.screen != PadScreen::kFlight && pad.active == 0) {
+    // Looking for pads again only while none is open, and where a hitch cannot matter.
+    if (!pad.source && pad.started && !pad.in_flight && !pad.joystick) {
         if (--pad.frames_to_rescan <= 0) {
             pad.frames_to_rescan = kRescanFrames;
             rescan();
@@ -302,6 +335,7 @@ void pad_reset() {
     std::memset(pad.held, 0, sizeof pad.held);
     pad.holds_any = false;
     pad.queue_head = pad.queue_tail = 0;
+    pad.was_present = false;
     pad.active = 0;
     pad.latched = 0;
     pad.taps = 0;

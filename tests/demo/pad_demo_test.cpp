@@ -57,7 +57,9 @@ bool scripted_pad(PadState* s) {
         s->buttons = kA;
         s->axes[0] = 32767;
         s->present = false;
-    } else if (n >= 91 && n <= 100) {
+    } else if (n == 91) {
+        // Put back at rest: a pad just come counts a control only once it was seen at rest.
+    } else if (n >= 92 && n <= 100) {
         s->buttons = kB; // the Bushwhacker
     } else if (n >= 101 && n <= 110) {
         s->buttons = kA;
