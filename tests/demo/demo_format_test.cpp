@@ -153,6 +153,13 @@ Bytes patched(size_t at, uint8_t value) {
     return b;
 }
 
+Bytes with_mode(int16_t mode) {
+    Bytes b = recorded_demo();
+    b[16] = static_cast<uint8_t>(mode);
+    b[17] = static_cast<uint8_t>(static_cast<uint16_t>(mode) >> 8);
+    return b;
+}
+
 Bytes with_display(uint16_t width, uint16_t height) {
     Bytes b = recorded_demo();
     b[12] = static_cast<uint8_t>(width);
@@ -189,6 +196,8 @@ std::vector<BadCase> bad_cases() {
          "end marker counts 4 frames, the file holds 3"},
         {"UnknownFlags", patched(18, 0x80), "unknown flags"},
         {"BadDisplayMode", patched(16, 9), "bad demo header (display mode 9)"},
+        {"DisplayMode6", patched(16, 6), "bad demo header (display mode 6)"},
+        {"DisplayModeMinus1", with_mode(-1), "bad demo header (display mode -1)"},
         {"DisplayTooWide", with_display(7681, 768), "display size 7681x768 not supported"},
         {"DisplayTooHigh", with_display(1024, 4321), "display size 1024x4321 not supported"},
         {"DisplayTooNarrow", with_display(63, 768), "display size 63x768 not supported"},
@@ -221,6 +230,52 @@ TEST_P(BadDemo, IsRefusedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadDemo, ::testing::ValuesIn(bad_cases()),
                          [](const ::testing::TestParamInfo<BadCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// The accepted extremes of the header's limits, beside the refused neighbours above: each of
+// these plays, with its display as it was recorded.
+struct GoodHeader {
+    const char* name;
+    uint16_t width, height;
+    int16_t cur_res;
+};
+
+void PrintTo(const GoodHeader& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Bytes with_header(const GoodHeader& c) {
+    Bytes b = with_display(c.width, c.height);
+    b[16] = static_cast<uint8_t>(c.cur_res);
+    b[17] = static_cast<uint8_t>(static_cast<uint16_t>(c.cur_res) >> 8);
+    return b;
+}
+
+const GoodHeader kGoodHeaders[] = {
+    {"LargestDisplay", 7680, 4320, 3}, {"WidestDisplay", 7680, 768, 3},
+    {"HighestDisplay", 1024, 4320, 3}, {"SmallestDisplay", 64, 48, 3},
+    {"NarrowestDisplay", 64, 768, 3},  {"LowestDisplay", 1024, 48, 3},
+    {"DisplayMode5", 1280, 1024, 5},   {"DisplayMode0", 320, 240, 0},
+};
+
+class GoodDemo : public ::testing::TestWithParam<GoodHeader> {};
+
+TEST_P(GoodDemo, IsAcceptedAsRecorded) {
+    const GoodHeader& c = GetParam();
+    const Bytes b = with_header(c);
+    Demo d;
+    std::string error;
+    ASSERT_TRUE(parse_demo(b.data(), b.size(), &d, &error)) << error;
+    EXPECT_EQ(d.header.width, c.width);
+    EXPECT_EQ(d.header.height, c.height);
+    EXPECT_EQ(d.header.cur_res, c.cur_res);
+    EXPECT_EQ(d.frame_count, 3u);
+    EXPECT_TRUE(d.complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, GoodDemo, ::testing::ValuesIn(kGoodHeaders),
+                         [](const ::testing::TestParamInfo<GoodHeader>& i) {
                              return std::string(i.param.name);
                          });
 

@@ -5,6 +5,8 @@
 // is known and the playback can be compared with it picture by picture.
 #include "demo/demo.h"
 #include "demo/format.h"
+#include "demo/player.h"
+#include "demo/recorder.h"
 #include "engine/csprite.h"
 #include "engine/display.h"
 #include "game/game_state.h"
@@ -280,6 +282,30 @@ TEST_F(DemoSession, PlaybackShowsTheRecordedFramesAgain) {
     EXPECT_TRUE(machine_queue.empty());
 }
 
+// The highest display mode (1280 wide) is recorded as it is and plays back in it.
+TEST_F(DemoSession, ARecordingInTheHighestDisplayModePlaysBack) {
+    cur_res = 5;
+    DemoOptions rec = machine();
+    rec.record = path();
+    Game recorded;
+    int status = -1;
+    const std::vector<uint64_t> first = run(rec, recorded, true, &status);
+    EXPECT_EQ(status, 0);
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(load_demo(path().c_str(), &demo, &error)) << error;
+    EXPECT_EQ(demo.header.cur_res, 5);
+
+    DemoOptions play;
+    play.play = path();
+    Game replayed;
+    testing::internal::CaptureStderr();
+    const std::vector<uint64_t> second = run(play, replayed, false, &status);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(second, first);
+}
+
 TEST_F(DemoSession, ARunThatReadsTheClockDifferentlyIsOutOfStep) {
     DemoOptions rec = machine();
     rec.record = path();
@@ -415,6 +441,102 @@ TEST(FrameHash, CoversEveryVisiblePixelAndNothingElse) {
     EXPECT_NE(frame_hash(a), frame_hash(b));
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
+}
+
+// ---- the recorder at its frame cap -----------------------------------------------------------
+
+int ends_reached = 0;
+void count_end() {
+    ++ends_reached;
+}
+
+// Records `frames` frames straight into the recorder: one key held throughout, another in the
+// last frame, one clock reading a frame.
+void record_frames(const std::string& path, uint32_t frames, uint64_t final_state) {
+    std::string error;
+    ASSERT_TRUE(recorder_open(path.c_str(), &error)) << error;
+    DemoHeader h;
+    h.width = 1280;
+    h.height = 1024;
+    h.cur_res = 5;
+    h.flags = kDemoFinalStateChecked;
+    recorder_set_header(h);
+    const uint16_t held[] = {SDLK_UP};
+    const uint16_t last[] = {SDLK_q, SDLK_UP};
+    for (uint32_t f = 1; f <= frames; ++f) {
+        recorder_keys(f == kDemoMaxFrames ? last : held, f == kDemoMaxFrames ? 2 : 1);
+    }
+    recorder_complete(final_state);
+    EXPECT_FALSE(recorder_failed(nullptr));
+}
+
+// Plays the whole demo frame by frame: every frame gives its keys, the frame after the last ends
+// the demo. Returns the keys of the last frame.
+std::vector<uint16_t> play_through(const std::string& path, uint32_t frames) {
+    std::string error;
+    EXPECT_TRUE(player_load(path.c_str(), &error)) << error;
+    ends_reached = 0;
+    player_set_end(count_end);
+    const uint16_t* keys = nullptr;
+    size_t count = 0;
+    std::vector<uint16_t> last;
+    for (uint32_t f = 0; f < frames; ++f) {
+        if (!player_keys(&keys, &count)) {
+            ADD_FAILURE() << "the demo ended before frame " << f + 1;
+            return last;
+        }
+    }
+    last.assign(keys, keys + count);
+    EXPECT_EQ(ends_reached, 0);
+    EXPECT_FALSE(player_keys(&keys, &count));
+    EXPECT_EQ(ends_reached, 1);
+    return last;
+}
+
+// A session that ends exactly at the frame cap is recorded whole, its end marker and final
+// state with it, and plays back to its last frame and end.
+TEST(DemoRecorderCap, ARecordingOfExactlyTheCapIsCompleteAndPlaysBack) {
+    TempDir dir;
+    const std::string path = dir.path() + "/cap.kvd";
+    testing::internal::CaptureStderr();
+    record_frames(path, kDemoMaxFrames, 0x5eed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "not full at the cap itself";
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(load_demo(path.c_str(), &demo, &error)) << error;
+    EXPECT_TRUE(demo.complete);
+    EXPECT_EQ(demo.frame_count, kDemoMaxFrames);
+    EXPECT_EQ(demo.final_state, 0x5eedu);
+    EXPECT_EQ(demo.header.width, 1280);
+    EXPECT_EQ(demo.header.cur_res, 5);
+    EXPECT_EQ(play_through(path, kDemoMaxFrames), (std::vector<uint16_t>{SDLK_q, SDLK_UP}));
+    player_check_finish(true, 0x5eed);
+    EXPECT_FALSE(player_out_of_step());
+    player_reset();
+}
+
+// One frame more and the recorder is full: it says so once, the file ends at the cap's last whole
+// frame (no end marker: a playback must not compare a state the file does not reach), and that
+// file plays to its last frame.
+TEST(DemoRecorderCap, ARecordingPastTheCapEndsAtItAndPlaysToIt) {
+    TempDir dir;
+    const std::string path = dir.path() + "/full.kvd";
+    testing::internal::CaptureStderr();
+    record_frames(path, kDemoMaxFrames + 2, 0x5eed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "korvessa: " + path +
+                       ": the recording is full at 1048576 frames; the game "
+                       "goes on unrecorded\n");
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(load_demo(path.c_str(), &demo, &error)) << error;
+    EXPECT_FALSE(demo.complete);
+    EXPECT_EQ(demo.frame_count, kDemoMaxFrames);
+    EXPECT_EQ(demo.header.cur_res, 5);
+    EXPECT_EQ(play_through(path, kDemoMaxFrames), (std::vector<uint16_t>{SDLK_q, SDLK_UP}));
+    player_check_finish(true, 0);
+    EXPECT_FALSE(player_out_of_step());
+    player_reset();
 }
 
 } // namespace
