@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -450,26 +451,6 @@ void count_end() {
     ++ends_reached;
 }
 
-// Records `frames` frames straight into the recorder: one key held throughout, another in the
-// last frame, one clock reading a frame.
-void record_frames(const std::string& path, uint32_t frames, uint64_t final_state) {
-    std::string error;
-    ASSERT_TRUE(recorder_open(path.c_str(), &error)) << error;
-    DemoHeader h;
-    h.width = 1280;
-    h.height = 1024;
-    h.cur_res = 5;
-    h.flags = kDemoFinalStateChecked;
-    recorder_set_header(h);
-    const uint16_t held[] = {SDLK_UP};
-    const uint16_t last[] = {SDLK_q, SDLK_UP};
-    for (uint32_t f = 1; f <= frames; ++f) {
-        recorder_keys(f == kDemoMaxFrames ? last : held, f == kDemoMaxFrames ? 2 : 1);
-    }
-    recorder_complete(final_state);
-    EXPECT_FALSE(recorder_failed(nullptr));
-}
-
 // Plays the whole demo frame by frame: every frame gives its keys, the frame after the last ends
 // the demo. Returns the keys of the last frame.
 std::vector<uint16_t> play_through(const std::string& path, uint32_t frames) {
@@ -493,16 +474,69 @@ std::vector<uint16_t> play_through(const std::string& path, uint32_t frames) {
     return last;
 }
 
-// A session that ends exactly at the frame cap is recorded whole, its end marker and final
-// state with it, and plays back to its last frame and end.
-TEST(DemoRecorderCap, ARecordingOfExactlyTheCapIsCompleteAndPlaysBack) {
+// The recorder driven to its frame cap, kDemoMaxFrames frames, one key held throughout and
+// another in the last frame. There the session goes two ways (a million frames are recorded
+// once, for both):
+// - it ends: the recording is whole, its end marker and final state with it, and plays back to
+//   its last frame and end;
+// - it goes on (a child process): the recorder is full, says so once, and the file ends at the
+//   cap's last whole frame, without an end marker (a playback must not compare a state the file
+//   does not reach); that file plays to its last frame.
+TEST(DemoRecorderCap, ARecordingThatReachesTheCapPlaysBackWhetherItEndsThereOrGoesOn) {
     TempDir dir;
     const std::string path = dir.path() + "/cap.kvd";
-    testing::internal::CaptureStderr();
-    record_frames(path, kDemoMaxFrames, 0x5eed);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "not full at the cap itself";
-    Demo demo;
+    const std::string past = dir.path() + "/past.kvd";
     std::string error;
+    ASSERT_TRUE(recorder_open(path.c_str(), &error)) << error;
+    DemoHeader h;
+    h.width = 1280;
+    h.height = 1024;
+    h.cur_res = 5;
+    h.flags = kDemoFinalStateChecked;
+    recorder_set_header(h);
+    testing::internal::CaptureStderr();
+    const uint16_t held[] = {SDLK_UP};
+    const uint16_t last[] = {SDLK_q, SDLK_UP};
+    for (uint32_t f = 1; f < kDemoMaxFrames; ++f) {
+        recorder_keys(held, 1);
+    }
+    recorder_keys(last, 2);
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Two frames more, then the end. Nothing of them may reach the file; the parent's own
+        // end marker comes after the child is done, so the file as the child leaves it is copied
+        // first.
+        recorder_keys(held, 1);
+        recorder_keys(last, 2);
+        recorder_complete(0x5eed);
+        FILE* in = std::fopen(path.c_str(), "rb");
+        FILE* out = std::fopen(past.c_str(), "wb");
+        if (!in || !out) {
+            _exit(8);
+        }
+        static char buf[65536];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+            std::fwrite(buf, 1, n, out);
+        }
+        std::fclose(in);
+        _exit(std::fclose(out) == 0 && !recorder_failed(nullptr) ? 0 : 9);
+    }
+    int wstatus = 0;
+    ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    ASSERT_EQ(WEXITSTATUS(wstatus), 0);
+    recorder_complete(0x5eed);
+    EXPECT_FALSE(recorder_failed(nullptr));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "korvessa: " + path +
+                  ": the recording is full at 1048576 frames; the game goes on unrecorded\n")
+        << "said once, by the session that went on";
+
+    // The session that ended at the cap.
+    Demo demo;
     ASSERT_TRUE(load_demo(path.c_str(), &demo, &error)) << error;
     EXPECT_TRUE(demo.complete);
     EXPECT_EQ(demo.frame_count, kDemoMaxFrames);
@@ -513,27 +547,14 @@ TEST(DemoRecorderCap, ARecordingOfExactlyTheCapIsCompleteAndPlaysBack) {
     player_check_finish(true, 0x5eed);
     EXPECT_FALSE(player_out_of_step());
     player_reset();
-}
 
-// One frame more and the recorder is full: it says so once, the file ends at the cap's last whole
-// frame (no end marker: a playback must not compare a state the file does not reach), and that
-// file plays to its last frame.
-TEST(DemoRecorderCap, ARecordingPastTheCapEndsAtItAndPlaysToIt) {
-    TempDir dir;
-    const std::string path = dir.path() + "/full.kvd";
-    testing::internal::CaptureStderr();
-    record_frames(path, kDemoMaxFrames + 2, 0x5eed);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "korvessa: " + path +
-                       ": the recording is full at 1048576 frames; the game "
-                       "goes on unrecorded\n");
-    Demo demo;
-    std::string error;
-    ASSERT_TRUE(load_demo(path.c_str(), &demo, &error)) << error;
-    EXPECT_FALSE(demo.complete);
-    EXPECT_EQ(demo.frame_count, kDemoMaxFrames);
-    EXPECT_EQ(demo.header.cur_res, 5);
-    EXPECT_EQ(play_through(path, kDemoMaxFrames), (std::vector<uint16_t>{SDLK_q, SDLK_UP}));
+    // The session that went on past it.
+    Demo cut;
+    ASSERT_TRUE(load_demo(past.c_str(), &cut, &error)) << error;
+    EXPECT_FALSE(cut.complete);
+    EXPECT_EQ(cut.frame_count, kDemoMaxFrames);
+    EXPECT_EQ(cut.header.cur_res, 5);
+    EXPECT_EQ(play_through(past, kDemoMaxFrames), (std::vector<uint16_t>{SDLK_q, SDLK_UP}));
     player_check_finish(true, 0);
     EXPECT_FALSE(player_out_of_step());
     player_reset();

@@ -354,7 +354,12 @@ TEST(MixerLimiter, AMixRenderedInCallbackSizedPiecesIsTheMixRenderedAtOnce) {
         shots.push_back(
             shot_sample(0.5f + 0.2f * static_cast<float>(k), 23.0f + 9.0f * k, 2500 + 1700 * k));
     }
+    // The music under it all, a copy for each mixer.
+    const std::string tune = tiny_mod::make_busy_mod(4);
+    std::vector<std::unique_ptr<FMUSIC_MODULE>> songs;
     auto start = [&](Mixer& m) {
+        songs.push_back(module_from(tune));
+        m.play_song(songs.back().get());
         m.play(FSOUND_FREE, &bed);
         m.play(FSOUND_FREE, &late);
         for (const FSOUND_SAMPLE& shot : shots) {
