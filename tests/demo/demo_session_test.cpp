@@ -508,7 +508,15 @@ TEST(DemoRecorderCap, ARecordingThatReachesTheCapPlaysBackWhetherItEndsThereOrGo
         // Two frames more, then the end. Nothing of them may reach the file; the parent's own
         // end marker comes after the child is done, so the file as the child leaves it is copied
         // first.
+        // The frames past the cap read the clock and take events as any other.
+        DemoEvent key_down;
+        key_down.tag = kTagKeyDown;
+        key_down.sym = SDLK_RETURN;
+        recorder_event(key_down);
+        recorder_clock(77);
+        recorder_seed(78);
         recorder_keys(held, 1);
+        recorder_clock(79);
         recorder_keys(last, 2);
         recorder_complete(0x5eed);
         FILE* in = std::fopen(path.c_str(), "rb");
