@@ -241,10 +241,6 @@ struct GoodHeader {
     int16_t cur_res;
 };
 
-void PrintTo(const GoodHeader& c, std::ostream* os) {
-    *os << c.name;
-}
-
 Bytes with_header(const GoodHeader& c) {
     Bytes b = with_display(c.width, c.height);
     b[16] = static_cast<uint8_t>(c.cur_res);
@@ -259,25 +255,20 @@ const GoodHeader kGoodHeaders[] = {
     {"DisplayMode5", 1280, 1024, 5},   {"DisplayMode0", 320, 240, 0},
 };
 
-class GoodDemo : public ::testing::TestWithParam<GoodHeader> {};
-
-TEST_P(GoodDemo, IsAcceptedAsRecorded) {
-    const GoodHeader& c = GetParam();
-    const Bytes b = with_header(c);
-    Demo d;
-    std::string error;
-    ASSERT_TRUE(parse_demo(b.data(), b.size(), &d, &error)) << error;
-    EXPECT_EQ(d.header.width, c.width);
-    EXPECT_EQ(d.header.height, c.height);
-    EXPECT_EQ(d.header.cur_res, c.cur_res);
-    EXPECT_EQ(d.frame_count, 3u);
-    EXPECT_TRUE(d.complete);
+TEST(DemoFormat, TheAcceptedExtremesOfTheHeaderPlayAsRecorded) {
+    for (const GoodHeader& c : kGoodHeaders) {
+        SCOPED_TRACE(c.name);
+        const Bytes b = with_header(c);
+        Demo d;
+        std::string error;
+        ASSERT_TRUE(parse_demo(b.data(), b.size(), &d, &error)) << error;
+        EXPECT_EQ(d.header.width, c.width);
+        EXPECT_EQ(d.header.height, c.height);
+        EXPECT_EQ(d.header.cur_res, c.cur_res);
+        EXPECT_EQ(d.frame_count, 3u);
+        EXPECT_TRUE(d.complete);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Headers, GoodDemo, ::testing::ValuesIn(kGoodHeaders),
-                         [](const ::testing::TestParamInfo<GoodHeader>& i) {
-                             return std::string(i.param.name);
-                         });
 
 // A recording cut off anywhere: what it holds up to its last key snapshot plays, the rest is
 // left out, and there is no final state to compare.

@@ -27,10 +27,6 @@ struct WatchCase {
     const char* complaint; // what standard error says, "" for a playback in step
 };
 
-void PrintTo(const WatchCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 // A frame read as recorded, then the case's frame, then one more frame.
 std::string demo_of(const WatchCase& c) {
     std::vector<uint8_t> b(kDemoHeaderSize);
@@ -60,10 +56,8 @@ std::string demo_of(const WatchCase& c) {
     return std::string(b.begin(), b.end());
 }
 
-class OutOfStepWatch : public ::testing::TestWithParam<WatchCase> {};
-
-TEST_P(OutOfStepWatch, NamesAFrameThatReadsOtherwiseThanRecorded) {
-    const WatchCase& c = GetParam();
+// Plays the case's demo, the game reading as the case says, and checks what the watch says.
+void watch(const WatchCase& c) {
     test_support::TempDir dir;
     dir.write("watch.kvd", demo_of(c));
     const std::string path = dir.path() + "/watch.kvd";
@@ -71,11 +65,12 @@ TEST_P(OutOfStepWatch, NamesAFrameThatReadsOtherwiseThanRecorded) {
     ASSERT_TRUE(player_load(path.c_str(), &error)) << error;
     const uint16_t* keys = nullptr;
     size_t count = 0;
+    // Standard error is captured to the end: every check in between goes on past a failure.
     testing::internal::CaptureStderr();
     // The first frame, as recorded.
     EXPECT_EQ(player_clock(), 5u);
     EXPECT_EQ(player_clock(), 5u);
-    ASSERT_TRUE(player_keys(&keys, &count));
+    EXPECT_TRUE(player_keys(&keys, &count));
     // The case's frame: the readings come in the recorded order as long as there are any.
     std::vector<uint32_t> recorded;
     for (const TickRun& r : c.clock) {
@@ -90,12 +85,12 @@ TEST_P(OutOfStepWatch, NamesAFrameThatReadsOtherwiseThanRecorded) {
     for (int i = 0; i < c.seed_reads; ++i) {
         player_seed();
     }
-    ASSERT_TRUE(player_keys(&keys, &count));
-    ASSERT_EQ(count, 1u);
-    EXPECT_EQ(keys[0], SDLK_UP);
+    EXPECT_TRUE(player_keys(&keys, &count));
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(count == 1 ? keys[0] : 0, SDLK_UP);
     // The last frame, as recorded.
     EXPECT_EQ(player_clock(), 90u);
-    ASSERT_TRUE(player_keys(&keys, &count));
+    EXPECT_TRUE(player_keys(&keys, &count));
     player_check_finish(true, 0);
     const std::string err = testing::internal::GetCapturedStderr();
     if (c.complaint[0] == '\0') {
@@ -136,9 +131,11 @@ const WatchCase kCases[] = {
     {"TickCountsOneMore", {{10, 1}}, {{700, 1}, {716, 2}}, 1, 4, kMoreSeed},
 };
 
-INSTANTIATE_TEST_SUITE_P(Frames, OutOfStepWatch, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<WatchCase>& i) {
-                             return std::string(i.param.name);
-                         });
+TEST(OutOfStepWatch, NamesAFrameThatReadsOtherwiseThanRecorded) {
+    for (const WatchCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        watch(c);
+    }
+}
 
 } // namespace

@@ -159,7 +159,8 @@ KeyedFrame keyed(const FrameSet& s) {
 // legend inside its own cap. A label with any one of them changed is another picture, changed
 // there and nowhere else; the data tree's picture is the one drawn from the label's own words.
 TEST(OptionsLabels, ThePicturesShowEachLabelsWordsInTheirPlaces) {
-    std::vector<FrameSet> all = build_all_sets();
+    std::vector<FrameSet> all;
+    add_menu_sets(all); // the menu's pictures, of which the labels are part
     for (const VolumeLabel& label : volume_labels()) {
         SCOPED_TRACE(label.dir);
         const FrameSet* built = nullptr;
