@@ -475,6 +475,31 @@ TEST(DemoScript, CompilesFramesKeysEventsAndAScriptedClock) {
     }
 }
 
+// The script's sizes at the ends of the game's display modes and of a demo's display: each
+// compiles to the display mode the game picks for its width, and plays.
+TEST(DemoScript, TheExtremeSizesGiveTheirDisplayModes) {
+    const struct {
+        const char* size;
+        uint16_t width, height;
+        int16_t mode;
+    } cases[] = {{"size 320 240", 320, 240, 0},
+                 {"size 1280 1024", 1280, 1024, 5},
+                 {"size 7680 4320", 7680, 4320, 2},
+                 {"size 64 48", 64, 48, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        Bytes bytes;
+        std::string error;
+        ASSERT_TRUE(compile_demo_script(std::string(c.size) + "\nframes 1\n", &bytes, &error))
+            << error;
+        Demo d;
+        ASSERT_TRUE(parse_demo(bytes.data(), bytes.size(), &d, &error)) << error;
+        EXPECT_EQ(d.header.width, c.width);
+        EXPECT_EQ(d.header.height, c.height);
+        EXPECT_EQ(d.header.cur_res, c.mode);
+    }
+}
+
 TEST(DemoScript, AnUnknownWidthKeepsTheDefaultDisplayMode) {
     Bytes bytes;
     std::string error;
