@@ -153,6 +153,13 @@ Bytes patched(size_t at, uint8_t value) {
     return b;
 }
 
+Bytes with_mode(int16_t mode) {
+    Bytes b = recorded_demo();
+    b[16] = static_cast<uint8_t>(mode);
+    b[17] = static_cast<uint8_t>(static_cast<uint16_t>(mode) >> 8);
+    return b;
+}
+
 Bytes with_display(uint16_t width, uint16_t height) {
     Bytes b = recorded_demo();
     b[12] = static_cast<uint8_t>(width);
@@ -189,6 +196,8 @@ std::vector<BadCase> bad_cases() {
          "end marker counts 4 frames, the file holds 3"},
         {"UnknownFlags", patched(18, 0x80), "unknown flags"},
         {"BadDisplayMode", patched(16, 9), "bad demo header (display mode 9)"},
+        {"DisplayMode6", patched(16, 6), "bad demo header (display mode 6)"},
+        {"DisplayModeMinus1", with_mode(-1), "bad demo header (display mode -1)"},
         {"DisplayTooWide", with_display(7681, 768), "display size 7681x768 not supported"},
         {"DisplayTooHigh", with_display(1024, 4321), "display size 1024x4321 not supported"},
         {"DisplayTooNarrow", with_display(63, 768), "display size 63x768 not supported"},
@@ -223,6 +232,43 @@ INSTANTIATE_TEST_SUITE_P(Files, BadDemo, ::testing::ValuesIn(bad_cases()),
                          [](const ::testing::TestParamInfo<BadCase>& i) {
                              return std::string(i.param.name);
                          });
+
+// The accepted extremes of the header's limits, beside the refused neighbours above: each of
+// these plays, with its display as it was recorded.
+struct GoodHeader {
+    const char* name;
+    uint16_t width, height;
+    int16_t cur_res;
+};
+
+Bytes with_header(const GoodHeader& c) {
+    Bytes b = with_display(c.width, c.height);
+    b[16] = static_cast<uint8_t>(c.cur_res);
+    b[17] = static_cast<uint8_t>(static_cast<uint16_t>(c.cur_res) >> 8);
+    return b;
+}
+
+const GoodHeader kGoodHeaders[] = {
+    {"LargestDisplay", 7680, 4320, 3}, {"WidestDisplay", 7680, 768, 3},
+    {"HighestDisplay", 1024, 4320, 3}, {"SmallestDisplay", 64, 48, 3},
+    {"NarrowestDisplay", 64, 768, 3},  {"LowestDisplay", 1024, 48, 3},
+    {"DisplayMode5", 1280, 1024, 5},   {"DisplayMode0", 320, 240, 0},
+};
+
+TEST(DemoFormat, TheAcceptedExtremesOfTheHeaderPlayAsRecorded) {
+    for (const GoodHeader& c : kGoodHeaders) {
+        SCOPED_TRACE(c.name);
+        const Bytes b = with_header(c);
+        Demo d;
+        std::string error;
+        ASSERT_TRUE(parse_demo(b.data(), b.size(), &d, &error)) << error;
+        EXPECT_EQ(d.header.width, c.width);
+        EXPECT_EQ(d.header.height, c.height);
+        EXPECT_EQ(d.header.cur_res, c.cur_res);
+        EXPECT_EQ(d.frame_count, 3u);
+        EXPECT_TRUE(d.complete);
+    }
+}
 
 // A recording cut off anywhere: what it holds up to its last key snapshot plays, the rest is
 // left out, and there is no final state to compare.
@@ -426,6 +472,31 @@ TEST(DemoScript, CompilesFramesKeysEventsAndAScriptedClock) {
         EXPECT_EQ(d.seed_runs[f].value, 1000000u + 20u * f);
         EXPECT_EQ(d.seed_runs[f].count, 0u);
         EXPECT_EQ(d.clock_runs[f].value, 1000u + 20u * f);
+    }
+}
+
+// The script's sizes at the ends of the game's display modes and of a demo's display: each
+// compiles to the display mode the game picks for its width, and plays.
+TEST(DemoScript, TheExtremeSizesGiveTheirDisplayModes) {
+    const struct {
+        const char* size;
+        uint16_t width, height;
+        int16_t mode;
+    } cases[] = {{"size 320 240", 320, 240, 0},
+                 {"size 1280 1024", 1280, 1024, 5},
+                 {"size 7680 4320", 7680, 4320, 2},
+                 {"size 64 48", 64, 48, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        Bytes bytes;
+        std::string error;
+        ASSERT_TRUE(compile_demo_script(std::string(c.size) + "\nframes 1\n", &bytes, &error))
+            << error;
+        Demo d;
+        ASSERT_TRUE(parse_demo(bytes.data(), bytes.size(), &d, &error)) << error;
+        EXPECT_EQ(d.header.width, c.width);
+        EXPECT_EQ(d.header.height, c.height);
+        EXPECT_EQ(d.header.cur_res, c.mode);
     }
 }
 

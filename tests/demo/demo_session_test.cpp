@@ -5,6 +5,8 @@
 // is known and the playback can be compared with it picture by picture.
 #include "demo/demo.h"
 #include "demo/format.h"
+#include "demo/player.h"
+#include "demo/recorder.h"
 #include "engine/csprite.h"
 #include "engine/display.h"
 #include "game/game_state.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -280,6 +283,30 @@ TEST_F(DemoSession, PlaybackShowsTheRecordedFramesAgain) {
     EXPECT_TRUE(machine_queue.empty());
 }
 
+// The highest display mode (1280 wide) is recorded as it is and plays back in it.
+TEST_F(DemoSession, ARecordingInTheHighestDisplayModePlaysBack) {
+    cur_res = 5;
+    DemoOptions rec = machine();
+    rec.record = path();
+    Game recorded;
+    int status = -1;
+    const std::vector<uint64_t> first = run(rec, recorded, true, &status);
+    EXPECT_EQ(status, 0);
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(load_demo(path().c_str(), &demo, &error)) << error;
+    EXPECT_EQ(demo.header.cur_res, 5);
+
+    DemoOptions play;
+    play.play = path();
+    Game replayed;
+    testing::internal::CaptureStderr();
+    const std::vector<uint64_t> second = run(play, replayed, false, &status);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(second, first);
+}
+
 TEST_F(DemoSession, ARunThatReadsTheClockDifferentlyIsOutOfStep) {
     DemoOptions rec = machine();
     rec.record = path();
@@ -415,6 +442,130 @@ TEST(FrameHash, CoversEveryVisiblePixelAndNothingElse) {
     EXPECT_NE(frame_hash(a), frame_hash(b));
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
+}
+
+// ---- the recorder at its frame cap -----------------------------------------------------------
+
+int ends_reached = 0;
+void count_end() {
+    ++ends_reached;
+}
+
+// Plays the whole demo frame by frame: every frame gives its keys, the frame after the last ends
+// the demo. Returns the keys of the last frame.
+std::vector<uint16_t> play_through(const std::string& path, uint32_t frames) {
+    std::string error;
+    EXPECT_TRUE(player_load(path.c_str(), &error)) << error;
+    ends_reached = 0;
+    player_set_end(count_end);
+    const uint16_t* keys = nullptr;
+    size_t count = 0;
+    std::vector<uint16_t> last;
+    for (uint32_t f = 0; f < frames; ++f) {
+        if (!player_keys(&keys, &count)) {
+            ADD_FAILURE() << "the demo ended before frame " << f + 1;
+            return last;
+        }
+    }
+    last.assign(keys, keys + count);
+    EXPECT_EQ(ends_reached, 0);
+    EXPECT_FALSE(player_keys(&keys, &count));
+    EXPECT_EQ(ends_reached, 1);
+    return last;
+}
+
+// The recorder driven to its frame cap, kDemoMaxFrames frames, one key held throughout and
+// another in the last frame. There the session goes two ways (a million frames are recorded
+// once, for both):
+// - it ends: the recording is whole, its end marker and final state with it, and plays back to
+//   its last frame and end;
+// - it goes on (a child process): the recorder is full, says so once, and the file ends at the
+//   cap's last whole frame, without an end marker (a playback must not compare a state the file
+//   does not reach); that file plays to its last frame.
+TEST(DemoRecorderCap, ARecordingThatReachesTheCapPlaysBackWhetherItEndsThereOrGoesOn) {
+    TempDir dir;
+    const std::string path = dir.path() + "/cap.kvd";
+    const std::string past = dir.path() + "/past.kvd";
+    std::string error;
+    ASSERT_TRUE(recorder_open(path.c_str(), &error)) << error;
+    DemoHeader h;
+    h.width = 1280;
+    h.height = 1024;
+    h.cur_res = 5;
+    h.flags = kDemoFinalStateChecked;
+    recorder_set_header(h);
+    testing::internal::CaptureStderr();
+    const uint16_t held[] = {SDLK_UP};
+    const uint16_t last[] = {SDLK_q, SDLK_UP};
+    for (uint32_t f = 1; f < kDemoMaxFrames; ++f) {
+        recorder_keys(held, 1);
+    }
+    recorder_keys(last, 2);
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Two frames more, then the end. Nothing of them may reach the file; the parent's own
+        // end marker comes after the child is done, so the file as the child leaves it is copied
+        // first.
+        // The frames past the cap read the clock and take events as any other.
+        DemoEvent key_down;
+        key_down.tag = kTagKeyDown;
+        key_down.sym = SDLK_RETURN;
+        recorder_event(key_down);
+        recorder_clock(77);
+        recorder_seed(78);
+        recorder_keys(held, 1);
+        recorder_clock(79);
+        recorder_keys(last, 2);
+        recorder_complete(0x5eed);
+        FILE* in = std::fopen(path.c_str(), "rb");
+        FILE* out = std::fopen(past.c_str(), "wb");
+        if (!in || !out) {
+            _exit(8);
+        }
+        static char buf[65536];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+            std::fwrite(buf, 1, n, out);
+        }
+        std::fclose(in);
+        _exit(std::fclose(out) == 0 && !recorder_failed(nullptr) ? 0 : 9);
+    }
+    int wstatus = 0;
+    ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    ASSERT_EQ(WEXITSTATUS(wstatus), 0);
+    recorder_complete(0x5eed);
+    EXPECT_FALSE(recorder_failed(nullptr));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "korvessa: " + path +
+                  ": the recording is full at 1048576 frames; the game goes on unrecorded\n")
+        << "said once, by the session that went on";
+
+    // The session that ended at the cap.
+    Demo demo;
+    ASSERT_TRUE(load_demo(path.c_str(), &demo, &error)) << error;
+    EXPECT_TRUE(demo.complete);
+    EXPECT_EQ(demo.frame_count, kDemoMaxFrames);
+    EXPECT_EQ(demo.final_state, 0x5eedu);
+    EXPECT_EQ(demo.header.width, 1280);
+    EXPECT_EQ(demo.header.cur_res, 5);
+    EXPECT_EQ(play_through(path, kDemoMaxFrames), (std::vector<uint16_t>{SDLK_q, SDLK_UP}));
+    player_check_finish(true, 0x5eed);
+    EXPECT_FALSE(player_out_of_step());
+    player_reset();
+
+    // The session that went on past it.
+    Demo cut;
+    ASSERT_TRUE(load_demo(past.c_str(), &cut, &error)) << error;
+    EXPECT_FALSE(cut.complete);
+    EXPECT_EQ(cut.frame_count, kDemoMaxFrames);
+    EXPECT_EQ(cut.header.cur_res, 5);
+    EXPECT_EQ(play_through(past, kDemoMaxFrames), (std::vector<uint16_t>{SDLK_q, SDLK_UP}));
+    player_check_finish(true, 0);
+    EXPECT_FALSE(player_out_of_step());
+    player_reset();
 }
 
 } // namespace

@@ -271,3 +271,70 @@ TEST_F(StretchFramesLimits, FramesShowingTheSamePictureShareTheirStretches) {
     EXPECT_EQ(pixel(from_a, 2, 2), a[7]);
     EXPECT_EQ(pixel(from_b, 2, 2), (Rgb{1, 2, 3}));
 }
+
+namespace {
+
+// A small shape of five colours on the key, at (`dx`, `dy`) in a `w` x `h` frame: three pixels
+// in its first row and two in its second, or (`lengths_swapped`) two and three, the same colours
+// in the same order.
+std::vector<Rgb> shape_in_frame(int w, int h, int dx, int dy, bool lengths_swapped = false) {
+    const Rgb colours[5] = {{200, 10, 10}, {10, 200, 10}, {10, 10, 200}, {90, 90, 0}, {0, 90, 90}};
+    std::vector<Rgb> px(static_cast<size_t>(w * h), kKey);
+    const int first_row = lengths_swapped ? 2 : 3;
+    for (int k = 0; k < 5; ++k) {
+        const int row = k < first_row ? 0 : 1;
+        const int col = k < first_row ? k : k - first_row;
+        px[static_cast<size_t>((dy + row) * w + dx + col)] = colours[k];
+    }
+    return px;
+}
+
+} // namespace
+
+// Frames whose stretches hold the same colours in the same order, but on other rows, at other
+// columns, in a frame of another size or split otherwise between the rows, are other pictures:
+// each keeps its own stretches and draws where its own pixels are.
+TEST_F(StretchFramesLimits, TheSameStretchesElsewhereInTheFrameAreNotShared) {
+    const struct {
+        const char* file;
+        int w, h, dx, dy;
+        bool swapped;
+    } frames[] = {
+        {"base.bmp", 6, 6, 1, 1, false},           {"down_a_row.bmp", 6, 6, 1, 2, false},
+        {"up_a_row.bmp", 6, 6, 1, 0, false},       {"right_a_column.bmp", 6, 6, 2, 1, false},
+        {"wider.bmp", 7, 6, 1, 1, false},          {"taller.bmp", 6, 7, 1, 1, false},
+        {"split_otherwise.bmp", 6, 6, 1, 1, true},
+    };
+    dir.write("set/info", "");
+    std::string info = "FILES: 8\n";
+    for (const auto& f : frames) {
+        write_bgr24(dir.path() + "/set/" + f.file, f.w, f.h, false,
+                    shape_in_frame(f.w, f.h, f.dx, f.dy, f.swapped));
+        info += std::string(f.file) + " 10 255 0 255\n";
+    }
+    info += "base.bmp 10 255 0 255\n"; // the first picture again: that one is shared
+    dir.write("set/info", info);
+    CSpriteBase base{};
+    ASSERT_EQ(base.init("set"), 0);
+    const int count = static_cast<int>(sizeof frames / sizeof frames[0]);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_NE(base.mAnim[i].runs, nullptr) << frames[i].file;
+        for (int j = 0; j < i; ++j) {
+            EXPECT_NE(base.mAnim[i].runs, base.mAnim[j].runs)
+                << frames[i].file << " shares the stretches of " << frames[j].file;
+        }
+        // Drawn, the frame shows its own picture.
+        const std::vector<Rgb> own =
+            shape_in_frame(frames[i].w, frames[i].h, frames[i].dx, frames[i].dy, frames[i].swapped);
+        SDL_Surface* t = target(9, 9, kBlue);
+        base.draw_frame(i, t, 1, 1);
+        for (int y = 0; y < frames[i].h; ++y) {
+            for (int x = 0; x < frames[i].w; ++x) {
+                const Rgb want = own[static_cast<size_t>(y * frames[i].w + x)];
+                ASSERT_EQ(pixel(t, x + 1, y + 1), want == kKey ? kBlue : want)
+                    << frames[i].file << " at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(base.mAnim[count].runs, base.mAnim[0].runs);
+}

@@ -225,6 +225,35 @@ TEST_F(FlightTest, TheFrameReseedsFromTheTickCount) {
     }
 }
 
+int delay_waits = 0;
+uint32_t delay_waited = 0;
+void count_delay(uint32_t ms) {
+    ++delay_waits;
+    delay_waited += ms;
+}
+
+// The frame delay of Options.ini: every delay from 1 ms up is waited once a frame, exactly as
+// long; none, or a negative one, makes no wait at all.
+TEST_F(FlightTest, TheFrameDelayIsWaitedOnceFromOneMillisecondUp) {
+    const struct {
+        int delay;
+        int waits;
+        uint32_t waited;
+    } cases[] = {{1, 1, 1}, {2, 1, 2}, {15, 1, 15}, {0, 0, 0}, {-1, 0, 0}, {-2147483647, 0, 0}};
+    set_wait_sink(count_delay);
+    for (const auto& c : cases) {
+        park_stars();
+        place_ship(100, 200);
+        frameskip = c.delay;
+        delay_waits = 0;
+        delay_waited = 0;
+        DrawScene();
+        EXPECT_EQ(delay_waits, c.waits) << "delay " << c.delay;
+        EXPECT_EQ(delay_waited, c.waited) << "delay " << c.delay;
+    }
+    set_wait_sink(nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The frame's wiring. Three moments of a frame can be seen from outside it: the pause (the wait
 // seam), the reseed (its one read of the tick count) and the flip (the present hook). What the

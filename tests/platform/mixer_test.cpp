@@ -248,6 +248,149 @@ TEST(MixerLimiter, AShotAfterALoudBurstIsHeardAtItsOwnLevelAgain) {
     EXPECT_EQ(loudest(after), loudest(own));
 }
 
+// A stereo tone of steady loudness: a sine of `left` peak on the left and one of `right` peak,
+// at another pitch, on the right; silent for its first `lead` frames.
+FSOUND_SAMPLE stereo_tone(float left, float right, int frames, int lead = 0) {
+    FSOUND_SAMPLE s;
+    s.rate = kRate;
+    s.channels = 2;
+    s.frames = static_cast<size_t>(frames);
+    for (int k = 0; k < frames; ++k) {
+        const float t = static_cast<float>(k);
+        const bool on = k >= lead;
+        s.data.push_back(on ? left * std::sin(6.2831853f * t / 40.0f) : 0.0f);
+        s.data.push_back(on ? right * std::sin(6.2831853f * t / 29.0f + 1.0f) : 0.0f);
+    }
+    return s;
+}
+
+// The longest stretch of frames in a row that one side spends within a unit of the ceiling,
+// from frame `from` on.
+int longest_flat_top(const std::vector<int16_t>& out, int side, int ceiling, size_t from) {
+    int longest = 0, now = 0;
+    for (size_t f = from; f < out.size() / 2; ++f) {
+        now = std::abs(out[2 * f + side]) >= ceiling - 1 ? now + 1 : 0;
+        longest = std::max(longest, now);
+    }
+    return longest;
+}
+
+// A tone too loud on one side, quiet on the other. The limiter turns the whole tone down by one
+// gain: it comes out as the same tone, scaled, its crests touching the ceiling one frame each;
+// not cut flat at the ceiling (a gain raised while the mix is still over it), and with the quiet
+// side turned down just as far, so the sound stays where it was. Whichever side is loud.
+struct OneSidedCase {
+    const char* name;
+    float left, right;
+};
+
+void PrintTo(const OneSidedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MixerOneSided : public ::testing::TestWithParam<OneSidedCase> {};
+
+TEST_P(MixerOneSided, IsScaledByOneGainNotFlattened) {
+    const OneSidedCase& c = GetParam();
+    constexpr int kFrames = 8000;
+    FSOUND_SAMPLE s = stereo_tone(c.left, c.right, kFrames);
+    Mixer mixer(kRate, 64);
+    ASSERT_EQ(mixer.play(FSOUND_FREE, &s), 0);
+    const std::vector<int16_t> out = render(mixer, kFrames);
+    const int ceiling = static_cast<int>(std::lround(Mixer::kCeiling * 32768.0f));
+    EXPECT_LE(loudest(out), ceiling);
+    const int loud_side = c.left > c.right ? 0 : 1;
+    const int quiet_side = 1 - loud_side;
+    // The first crest comes down frame by frame as it rises (there is no look-ahead); every
+    // later one touches the ceiling for a frame, two at most.
+    EXPECT_LE(longest_flat_top(out, loud_side, ceiling, 200), 2) << "cut flat at the ceiling";
+    // Past the first crest the gain holds steady (it recovers by a few parts in a thousand
+    // between two crests, and each crest takes it back): every frame of either side is its own
+    // value times that gain.
+    double crest = 0;
+    for (size_t f = 0; f < kFrames; ++f) {
+        crest = std::max(crest, std::fabs(static_cast<double>(s.data[2 * f + loud_side])));
+    }
+    const double steady = Mixer::kCeiling / crest;
+    int compared[2] = {0, 0};
+    for (size_t f = 200; f < kFrames; ++f) {
+        for (int side = 0; side < 2; ++side) {
+            const double in = s.data[2 * f + static_cast<size_t>(side)] * 32768.0;
+            if (std::fabs(in) < 3000.0) {
+                continue; // too small for the gain to be read from it to a few parts in a thousand
+            }
+            const double gain = out[2 * f + static_cast<size_t>(side)] / in;
+            ASSERT_NEAR(gain, steady, steady * 0.015) << "frame " << f << " side " << side;
+            ++compared[side];
+        }
+    }
+    EXPECT_GT(compared[quiet_side], kFrames / 2);
+    EXPECT_GT(compared[loud_side], kFrames / 2);
+    // And the quiet side is heard, as loud against the other as it was.
+    double sum[2] = {0, 0};
+    for (size_t f = 200; f < kFrames; ++f) {
+        sum[0] += std::fabs(static_cast<double>(out[2 * f]));
+        sum[1] += std::fabs(static_cast<double>(out[2 * f + 1]));
+    }
+    EXPECT_NEAR(sum[quiet_side] / sum[loud_side],
+                std::min(c.left, c.right) / std::max(c.left, c.right), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, MixerOneSided,
+                         ::testing::Values(OneSidedCase{"loud_left", 1.2f, 0.3f},
+                                           OneSidedCase{"loud_right", 0.3f, 1.2f}),
+                         [](const ::testing::TestParamInfo<OneSidedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A busy mix rendered as the sound device asks for it, a callback's worth at a time, is the very
+// mix rendered in one call: the limiter keeps its gain from one call to the next.
+TEST(MixerLimiter, AMixRenderedInCallbackSizedPiecesIsTheMixRenderedAtOnce) {
+    constexpr size_t kFrames = 12000;
+    FSOUND_SAMPLE bed = stereo_tone(0.6f, 0.45f, static_cast<int>(kFrames));
+    FSOUND_SAMPLE late = stereo_tone(0.2f, 0.7f, static_cast<int>(kFrames), 5000);
+    std::vector<FSOUND_SAMPLE> shots;
+    for (int k = 0; k < 3; ++k) {
+        shots.push_back(
+            shot_sample(0.5f + 0.2f * static_cast<float>(k), 23.0f + 9.0f * k, 2500 + 1700 * k));
+    }
+    // The music under it all, a copy for each mixer.
+    const std::string tune = tiny_mod::make_busy_mod(4);
+    std::vector<std::unique_ptr<FMUSIC_MODULE>> songs;
+    auto start = [&](Mixer& m) {
+        songs.push_back(module_from(tune));
+        m.play_song(songs.back().get());
+        m.play(FSOUND_FREE, &bed);
+        m.play(FSOUND_FREE, &late);
+        for (const FSOUND_SAMPLE& shot : shots) {
+            m.play(FSOUND_FREE, &shot);
+        }
+    };
+    Mixer whole(kRate, 64);
+    start(whole);
+    const std::vector<int16_t> at_once = render(whole, kFrames);
+    const int ceiling = static_cast<int>(std::lround(Mixer::kCeiling * 32768.0f));
+    ASSERT_GE(loudest(at_once), ceiling - 1) << "the limiter is at work";
+
+    // The device's own 512 frames, and pieces of every other size, shorter and longer than the
+    // mixer's own chunk of 1024 frames.
+    for (const std::vector<size_t>& sizes :
+         {std::vector<size_t>{512}, std::vector<size_t>{1, 333, 700, 1500, 97, 2048}}) {
+        Mixer pieces(kRate, 64);
+        start(pieces);
+        std::vector<int16_t> out;
+        size_t k = 0;
+        while (out.size() < 2 * kFrames) {
+            const size_t n = std::min(sizes[k++ % sizes.size()], kFrames - out.size() / 2);
+            const std::vector<int16_t> part = render(pieces, n);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        for (size_t i = 0; i < out.size(); ++i) {
+            ASSERT_EQ(out[i], at_once[i]) << "value " << i << " in pieces of " << sizes[0];
+        }
+    }
+}
+
 TEST(Mixer, AVolumeChangeReachesASoundAlreadyPlayingAndStaysWithTheChannel) {
     Mixer mixer(kRate, 4);
     FSOUND_SAMPLE s = constant_sample(200, 0.5f);

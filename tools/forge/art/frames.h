@@ -54,6 +54,21 @@ struct WeaponCaption {
 };
 const std::vector<WeaponCaption>& weapon_captions();
 
+// The options screen's volume labels: the picture, the volume it names, and the keys that set
+// that volume as the label shows them, the name of their block written over two key caps (the
+// key that turns it up, then the one that turns it down). The options screen takes the keypad's
+// + and - for the music, the plain + and - for the effects.
+struct VolumeLabel {
+    const char* dir;
+    const char* name;
+    const char* block;
+    const char* up;
+    const char* down;
+};
+const std::vector<VolumeLabel>& volume_labels();
+// The picture of one volume label.
+FrameSet volume_label(const VolumeLabel& label);
+
 // Every picture of the game, in loading order.
 std::vector<FrameSet> build_all_sets();
 

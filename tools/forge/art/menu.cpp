@@ -199,27 +199,38 @@ void key_cap(cairo_t* cr, double x, double y, double w, double h, const std::str
 
 constexpr int kVolumePlateW = 280, kVolumeLabelW = 364;
 
+} // namespace
+
+// The volumes' labels, as the options screen takes their keys: the keypad's + and - for the
+// music, the plain + and - for the effects. The minus is a minus sign, as wide as the plus.
+const std::vector<VolumeLabel>& volume_labels() {
+    static const std::vector<VolumeLabel> labels = {
+        {"data/menu/option screen/mvol", "MUSIC VOLUME", "KEYPAD", "+", "\u2212"},
+        {"data/menu/option screen/svol", "EFFECTS VOLUME", "KEYS", "+", "\u2212"},
+    };
+    return labels;
+}
+
 // A volume's label: its plate, then the two keys that turn it up and down under the name of
 // the keys' block ("KEYPAD" or "KEYS").
-FrameSet volume_label(const std::string& dir, const std::string& name, const std::string& block) {
+FrameSet volume_label(const VolumeLabel& label) {
     Canvas c(kVolumeLabelW, kItemH);
     cairo_t* cr = c.cr();
-    draw_plate(cr, name, 0, kVolumePlateW, kItemH, 14, 17);
+    draw_plate(cr, label.name, 0, kVolumePlateW, kItemH, 14, 17);
     const double cap = 30, gap = 8, x0 = kVolumePlateW + 12, top = 15;
-    key_cap(cr, x0, top, cap, cap, "+");
-    key_cap(cr, x0 + cap + gap, top, cap, cap, "\u2212"); // a minus sign, as wide as the plus
+    key_cap(cr, x0, top, cap, cap, label.up);
+    key_cap(cr, x0 + cap + gap, top, cap, cap, label.down);
+    const std::string block = label.block;
     const double bw = text_width(cr, block, 10, 1.15);
     text_path(cr, block, x0 + cap + gap / 2 - bw / 2, 11.5, 10, 1.15);
     set_rgb(cr, pal::amber, 1);
     cairo_fill(cr);
     FrameSet set;
-    set.dir = dir;
+    set.dir = label.dir;
     set.threshold = 0.5;
     set.add(c.reduce(), 100);
     return set;
 }
-
-} // namespace
 
 void add_menu_sets(std::vector<FrameSet>& out) {
     FrameSet title;
@@ -245,10 +256,10 @@ void add_menu_sets(std::vector<FrameSet>& out) {
 
     // The volume labels: the game writes the number just right of the picture, its top at
     // half the picture's height, so the plate sits low enough for the digits to line up. Right
-    // of the plate, before the number, the keys that set the volume: keypad + and - for the
-    // music, the plain + and - for the effects.
-    out.push_back(volume_label("data/menu/option screen/mvol", "MUSIC VOLUME", "KEYPAD"));
-    out.push_back(volume_label("data/menu/option screen/svol", "EFFECTS VOLUME", "KEYS"));
+    // of the plate, before the number, the keys that set the volume.
+    for (const VolumeLabel& label : volume_labels()) {
+        out.push_back(volume_label(label));
+    }
     FrameSet back;
     back.dir = "data/menu/option screen/back";
     back.threshold = 0.5;
