@@ -321,51 +321,55 @@ class Overlaps {
     Overlaps() {
         const Pixels& f = frame_pixels();
         const Pixels& s = ship_pixels();
-        counts_.assign(static_cast<size_t>(f.h) * (f.w + 1), 0);
-        for (int y = 0; y < f.h; ++y) {
-            for (int x = 0; x < f.w; ++x) {
-                count(x + 1, y) = count(x, y) + (f.at(x, y) ? 1 : 0);
+        w_ = f.w;
+        h_ = f.h;
+        counts_.assign(static_cast<size_t>(h_) * (w_ + 1), 0);
+        for (int y = 0; y < h_; ++y) {
+            int* row = &counts_[static_cast<size_t>(y) * (w_ + 1)];
+            for (int x = 0; x < w_; ++x) {
+                row[x + 1] = row[x] + (f.at(x, y) ? 1 : 0);
             }
         }
-        runs_.resize(static_cast<size_t>(s.h));
         for (int sy = 0; sy < s.h; ++sy) {
             for (int sx = 0; sx < s.w; ++sx) {
                 if (s.at(sx, sy) && (sx == 0 || !s.at(sx - 1, sy))) {
-                    runs_[sy].push_back({sx, sx});
+                    runs_.push_back({sy, sx, sx});
                 }
                 if (s.at(sx, sy)) {
-                    runs_[sy].back().second = sx;
+                    runs_.back().last = sx;
                 }
             }
         }
     }
 
     bool at(int x, int y) const {
-        const Pixels& f = frame_pixels();
         if (x < 0 || y < 0) {
             return true;
         }
-        for (size_t sy = 0; sy < runs_.size(); ++sy) {
-            const int fy = y + static_cast<int>(sy);
-            for (const auto& [a, b] : runs_[sy]) {
-                if (fy >= f.h || x + b >= f.w || count(x + b + 1, fy) != count(x + a, fy)) {
-                    return true;
-                }
+        const int* counts = counts_.data();
+        const Run* const end = runs_.data() + runs_.size();
+        for (const Run* run = runs_.data(); run != end; ++run) {
+            const Run& r = *run;
+            const int fy = y + r.row;
+            if (fy >= h_ || x + r.last >= w_) {
+                return true;
+            }
+            const int* row = counts + static_cast<size_t>(fy) * (w_ + 1);
+            if (row[x + r.last + 1] != row[x + r.first]) {
+                return true;
             }
         }
         return false;
     }
 
   private:
-    int& count(int x, int y) {
-        return counts_[static_cast<size_t>(y) * (frame_pixels().w + 1) + x];
-    }
-    int count(int x, int y) const {
-        return counts_[static_cast<size_t>(y) * (frame_pixels().w + 1) + x];
-    }
+    struct Run {
+        int row, first, last;
+    };
 
-    std::vector<int> counts_;                            // drawn pixels left of x in row y
-    std::vector<std::vector<std::pair<int, int>>> runs_; // first and last column of each run
+    int w_ = 0, h_ = 0;
+    std::vector<int> counts_; // per row of the frame: its drawn pixels left of each column
+    std::vector<Run> runs_;   // the ship's runs of drawn pixels, row by row
 };
 
 // The same, worked out once a position.
