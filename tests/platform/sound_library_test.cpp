@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,12 +25,28 @@ namespace {
 
 constexpr Uint32 kGameSdlFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
 
-// Waits (bounded) for `channel` to finish; the audio thread has to be running for it to happen.
+// Waits for `channel` to finish; the audio thread has to be running for it to happen. The bound
+// of a minute only ends a hang: a running device finishes a short sound long before, however busy
+// the machine is.
 bool wait_until_silent(int channel) {
-    for (int i = 0; i < 500 && FSOUND_IsPlaying(channel); ++i) {
+    for (int i = 0; i < 6000 && FSOUND_IsPlaying(channel); ++i) {
         SDL_Delay(10);
     }
     return !FSOUND_IsPlaying(channel);
+}
+
+long file_size(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+// Waits until SDL's disk writer has written at least `bytes` to `path`: what the device has
+// written is counted, not the time it took. The bound of a minute only ends a hang.
+bool wait_until_written(const std::string& path, long bytes) {
+    for (int i = 0; i < 12000 && file_size(path) < bytes; ++i) {
+        SDL_Delay(5);
+    }
+    return file_size(path) >= bytes;
 }
 
 // Every test picks its own drivers: a device that really consumes sound unless it says otherwise.
@@ -122,11 +139,15 @@ TEST_F(SoundLibrary, APlayedSampleReachesTheDevice) {
     ASSERT_GE(SDL_Init(kGameSdlFlags), 0) << SDL_GetError();
     FSOUND_SAMPLE* s = FSOUND_Sample_Load(FSOUND_FREE, "data/sound/level.wav", FSOUND_LOOP_OFF, 0);
     ASSERT_NE(s, nullptr);
-    SDL_Delay(50);
+    // Some silence first, then the sample. The device writes what was mixed before it, so once
+    // it has written half a second more (at 48 kHz, 16-bit stereo) than it had when the sample
+    // started, the whole sample (50 ms) and the silence after it are in the file.
+    ASSERT_TRUE(wait_until_written(raw, 8192));
+    const long before = file_size(raw);
     const int channel = FSOUND_PlaySound(FSOUND_FREE, s);
     ASSERT_GE(channel, 0);
-    ASSERT_TRUE(wait_until_silent(channel));
-    SDL_Delay(100); // let the device write out the buffer that held the end
+    ASSERT_TRUE(wait_until_written(raw, before + 48000 * 4 / 2));
+    EXPECT_FALSE(FSOUND_IsPlaying(channel));
     FSOUND_Close();
     SDL_Quit();
     FSOUND_Sample_Free(s);
