@@ -108,6 +108,42 @@ TEST_F(SoundLibrary, WithoutAnyAudioOutputSaysSoOnceAndRunsSilently) {
     SDL_Quit();
 }
 
+// A test may take the mix itself, sample by sample, but only where no device takes it: with a
+// device open the two would share the stream.
+TEST_F(SoundLibrary, ATestTakesTheMixOnlyWhereNoDeviceTakesIt) {
+    test_support::TempDir dir;
+    dir.write("data/sound/level.wav", wav_file::constant_wav(32000, 2, 16, 300, {12000, -6000}));
+    FSOUND_SAMPLE* s = FSOUND_Sample_Load(FSOUND_FREE, "data/sound/level.wav", FSOUND_LOOP_OFF, 0);
+    ASSERT_NE(s, nullptr);
+    std::vector<int16_t> out(2 * 400, 1);
+
+    // No device: SDL has no such driver.
+    setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(FSOUND_Init(32000, 64, 0));
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(FSOUND_PlaySound(FSOUND_FREE, s), 0);
+    // Each call takes the frames that follow the last: 300 of the sample, then silence.
+    ASSERT_TRUE(mix_sound_for_tests(out.data(), 200));
+    ASSERT_TRUE(mix_sound_for_tests(out.data() + 400, 200));
+    for (size_t f = 0; f < 400; ++f) {
+        SCOPED_TRACE(f);
+        ASSERT_EQ(out[2 * f], f < 300 ? 12000 : 0);
+        ASSERT_EQ(out[2 * f + 1], f < 300 ? -6000 : 0);
+    }
+    EXPECT_FALSE(FSOUND_IsPlaying(0));
+    FSOUND_Close();
+
+    // The dummy device, which takes the sound as a sound card does.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(FSOUND_Init(32000, 64, 0));
+    std::fill(out.begin(), out.end(), 1);
+    EXPECT_FALSE(mix_sound_for_tests(out.data(), 400));
+    EXPECT_EQ(std::count(out.begin(), out.end(), 1), 800) << "nothing mixed";
+    FSOUND_Close();
+    FSOUND_Sample_Free(s);
+}
+
 TEST_F(SoundLibrary, RefusesSettingsItCannotMixAndSaysNothing) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(FSOUND_Init(0, 64, 0));
