@@ -419,8 +419,8 @@ struct Keys : InputSource {
     static int no_events(SDL_Event*) { return 0; }
     static Uint8* state() { return held; }
     Keys() : InputSource{no_events, state} {}
+    // No other key is ever held.
     static void set(int bits) {
-        std::fill(std::begin(held), std::end(held), 0);
         held[SDLK_UP] = (bits & 1) != 0;
         held[SDLK_DOWN] = (bits & 2) != 0;
         held[SDLK_LEFT] = (bits & 4) != 0;
@@ -485,6 +485,11 @@ class Frames {
             moves_.push_back({static_cast<int>(x) - 320, static_cast<int>(y) - 240});
             EXPECT_EQ(x, static_cast<float>(320 + moves_.back().first)) << keys;
             EXPECT_EQ(y, static_cast<float>(240 + moves_.back().second)) << keys;
+            if (std::abs(moves_.back().first) >= kMargin ||
+                std::abs(moves_.back().second) >= kMargin) {
+                ADD_FAILURE() << "keys " << keys << " move the ship beyond the margin";
+                moves_.back() = {0, 0}; // the search goes on within bounds
+            }
         }
         for (auto& k : kicked_) {
             k.assign(kCells, -1);
@@ -532,11 +537,12 @@ class Frames {
     static constexpr size_t kCells = static_cast<size_t>(kRow) * (kScreenH + 2 * kMargin);
     static constexpr int32_t kUnknown = -1, kOff = -2;
 
+    // The place (cx, cy) on the screen leads to with `keys`: within the margin, as the
+    // constructor made sure.
     size_t place(int cx, int cy, int keys) const {
-        const int qx = cx + moves_[keys].first + kMargin, qy = cy + moves_[keys].second + kMargin;
-        EXPECT_TRUE(qx >= 0 && qy >= 0 && qx < kRow && qy < kScreenH + 2 * kMargin);
-        return static_cast<size_t>(std::clamp(qy, 0, kScreenH + 2 * kMargin - 1)) * kRow +
-               static_cast<size_t>(std::clamp(qx, 0, kRow - 1));
+        const std::pair<int, int>& m = moves_[keys];
+        return static_cast<size_t>(cy + m.second + kMargin) * kRow +
+               static_cast<size_t>(cx + m.first + kMargin);
     }
 
     std::vector<std::pair<int, int>> moves_;
