@@ -304,3 +304,11 @@ int FMUSIC_GetMasterVolume(FMUSIC_MODULE* mod) {
 float FMUSIC_GetPanSeperation(FMUSIC_MODULE* mod) {
     return the_mixer().pan_separation(mod);
 }
+
+bool mix_sound_for_tests(int16_t* out, size_t frames) {
+    if (device_open) {
+        return false;
+    }
+    the_mixer().render(out, frames);
+    return true;
+}

@@ -5,6 +5,9 @@
 // in the audio callback.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 struct FSOUND_SAMPLE;
 struct FMUSIC_MODULE;
 
@@ -69,3 +72,10 @@ bool FMUSIC_SetPanSeperation(FMUSIC_MODULE* mod, float pansep);
 bool FMUSIC_IsPlaying(FMUSIC_MODULE* mod);
 int FMUSIC_GetMasterVolume(FMUSIC_MODULE* mod);
 float FMUSIC_GetPanSeperation(FMUSIC_MODULE* mod);
+
+// For tests: mixes the library's next `frames` stereo frames (interleaved left, right) into
+// `out`, as the audio callback does. Only while no sound output is open (FSOUND_Init found no
+// device, or none was opened), so that the test is the only one taking the mix: it then hears
+// exactly the samples the game's frames produced, however fast the machine runs them. False, and
+// nothing mixed, while a device is open.
+bool mix_sound_for_tests(int16_t* out, size_t frames);

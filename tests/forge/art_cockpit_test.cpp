@@ -313,17 +313,104 @@ bool overlaps_frame_at(int x, int y) {
     return false;
 }
 
+// The same question answered from tables made once: the frame's drawn pixels counted along each
+// row, and the ship's drawn pixels as runs along each of its rows. A position overlaps when any
+// run of the ship meets a drawn pixel of the frame's row under it, or leaves the screen.
+class Overlaps {
+  public:
+    Overlaps() {
+        const Pixels& f = frame_pixels();
+        const Pixels& s = ship_pixels();
+        w_ = f.w;
+        h_ = f.h;
+        counts_.assign(static_cast<size_t>(h_) * (w_ + 1), 0);
+        for (int y = 0; y < h_; ++y) {
+            int* row = &counts_[static_cast<size_t>(y) * (w_ + 1)];
+            for (int x = 0; x < w_; ++x) {
+                row[x + 1] = row[x] + (f.at(x, y) ? 1 : 0);
+            }
+        }
+        for (int sy = 0; sy < s.h; ++sy) {
+            for (int sx = 0; sx < s.w; ++sx) {
+                if (s.at(sx, sy) && (sx == 0 || !s.at(sx - 1, sy))) {
+                    runs_.push_back({sy, sx, sx});
+                }
+                if (s.at(sx, sy)) {
+                    runs_.back().last = sx;
+                }
+            }
+        }
+    }
+
+    bool at(int x, int y) const {
+        if (x < 0 || y < 0) {
+            return true;
+        }
+        const int* counts = counts_.data();
+        const Run* const end = runs_.data() + runs_.size();
+        for (const Run* run = runs_.data(); run != end; ++run) {
+            const Run& r = *run;
+            const int fy = y + r.row;
+            if (fy >= h_ || x + r.last >= w_) {
+                return true;
+            }
+            const int* row = counts + static_cast<size_t>(fy) * (w_ + 1);
+            if (row[x + r.last + 1] != row[x + r.first]) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    struct Run {
+        int row, first, last;
+    };
+
+    int w_ = 0, h_ = 0;
+    std::vector<int> counts_; // per row of the frame: its drawn pixels left of each column
+    std::vector<Run> runs_;   // the ship's runs of drawn pixels, row by row
+};
+
 // The same, worked out once a position.
 bool overlaps_frame(int x, int y) {
+    static const Overlaps overlaps;
     static std::vector<int8_t> known(static_cast<size_t>(kScreenW) * kScreenH, -1);
     if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) {
         return true;
     }
     int8_t& k = known[static_cast<size_t>(y) * kScreenW + x];
     if (k < 0) {
-        k = overlaps_frame_at(x, y) ? 1 : 0;
+        k = overlaps.at(x, y) ? 1 : 0;
     }
     return k == 1;
+}
+
+// The tables give the answer the pixels give: along lines across the screen that cross every
+// part of the frame, its edges and the screen's.
+TEST(ArtCockpit, TheOverlapTablesAgreeWithThePixels) {
+    std::vector<std::pair<int, int>> at;
+    for (int x = -2; x < kScreenW + 2; ++x) {
+        for (int y : {0, 3, 240, 397, 398, 399, 430, 455, 456, 457}) {
+            at.push_back({x, y});
+        }
+    }
+    for (int y = -2; y < kScreenH + 2; ++y) {
+        for (int x : {0, 12, 13, 14, 60, 239, 240, 241, 320, 482, 483, 484, 620, 709, 710, 711}) {
+            at.push_back({x, y});
+        }
+    }
+    int overlapping = 0, mismatched = 0;
+    for (const auto& [px, py] : at) {
+        const bool want = overlaps_frame_at(px, py);
+        overlapping += want ? 1 : 0;
+        if (overlaps_frame(px, py) != want && ++mismatched <= 5) {
+            ADD_FAILURE() << "at " << px << "," << py << " the pixels say " << want;
+        }
+    }
+    EXPECT_EQ(mismatched, 0);
+    EXPECT_GT(overlapping, 1000);
+    EXPECT_LT(overlapping, static_cast<int>(at.size()) - 1000);
 }
 
 // The keys of one frame: bits 0-3 up, down, left, right; bit 4 left Shift.
@@ -332,8 +419,8 @@ struct Keys : InputSource {
     static int no_events(SDL_Event*) { return 0; }
     static Uint8* state() { return held; }
     Keys() : InputSource{no_events, state} {}
+    // No other key is ever held.
     static void set(int bits) {
-        std::fill(std::begin(held), std::end(held), 0);
         held[SDLK_UP] = (bits & 1) != 0;
         held[SDLK_DOWN] = (bits & 2) != 0;
         held[SDLK_LEFT] = (bits & 4) != 0;
@@ -374,26 +461,126 @@ struct Reach {
     int kicked_overlaps = 0; // positions a weapon's kick leaves over the frame
 };
 
+// The Hydra's launch kicks the ship 1.3 down, the Bushwhacker 1 up, in the frame of the keys.
+constexpr float kKicks[] = {1.3f, -1.0f};
+
+// The flight frames of a search share their second half. The input step only adds the keys'
+// steps to the ship's position, wherever it is; what the rule pass and the play field's bounds
+// do next depends on nothing but the place that leaves the ship at. So each such place (a start
+// position of the rule pass) is run once, as a frame with no keys from there, and every position
+// and combination of keys that leads to it takes its outcome. The search then costs a frame per
+// place rather than one per position and combination.
+class Frames {
+  public:
+    explicit Frames(int combos) : rest_(kCells, kUnknown) {
+        for (int keys = 0; keys < combos; ++keys) {
+            // The input step alone, as the frame runs it.
+            x = 320.0f;
+            y = 240.0f;
+            player.set(x, y);
+            playertl.set(x, y);
+            playertr.set(x, y);
+            Keys::set(keys);
+            input_step();
+            moves_.push_back({static_cast<int>(x) - 320, static_cast<int>(y) - 240});
+            EXPECT_EQ(x, static_cast<float>(320 + moves_.back().first)) << keys;
+            EXPECT_EQ(y, static_cast<float>(240 + moves_.back().second)) << keys;
+            if (std::abs(moves_.back().first) >= kMargin ||
+                std::abs(moves_.back().second) >= kMargin) {
+                ADD_FAILURE() << "keys " << keys << " move the ship beyond the margin";
+                moves_.back() = {0, 0}; // the search goes on within bounds
+            }
+        }
+        for (auto& k : kicked_) {
+            k.assign(kCells, -1);
+        }
+    }
+
+    // Where a frame from (cx, cy) with `keys` leaves the ship, in whole pixels. False (and a
+    // failure) for a place off the screen or between pixels.
+    bool rest(int cx, int cy, int keys, int& nx, int& ny) {
+        const size_t at = place(cx, cy, keys);
+        int32_t& r = rest_[at];
+        if (r == kUnknown) {
+            fly(cx + moves_[keys].first, cy + moves_[keys].second, 0);
+            const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+            if (static_cast<float>(ix) != x || static_cast<float>(iy) != y) {
+                ADD_FAILURE() << "rests between pixels: " << x << "," << y;
+                r = kOff;
+            } else if (ix < 0 || iy < 0 || ix >= kScreenW || iy >= kScreenH) {
+                ADD_FAILURE() << "left the screen: " << ix << "," << iy;
+                r = kOff;
+            } else {
+                r = iy * kScreenW + ix;
+            }
+        }
+        nx = r % kScreenW;
+        ny = r / kScreenW;
+        return r != kOff;
+    }
+
+    // True when a frame from (cx, cy) with `keys` and the kick kKicks[kick] leaves the ship's
+    // pictures over the frame.
+    bool kicked_over_frame(int cx, int cy, int keys, int kick) {
+        int8_t& k = kicked_[kick][place(cx, cy, keys)];
+        if (k < 0) {
+            fly(cx + moves_[keys].first, cy + moves_[keys].second, 0, kKicks[kick]);
+            k = overlaps_frame(static_cast<int>(x), static_cast<int>(y)) ? 1 : 0;
+        }
+        return k == 1;
+    }
+
+  private:
+    // Places up to this far off the screen are kept; the keys move the ship far less.
+    static constexpr int kMargin = 64;
+    static constexpr int kRow = kScreenW + 2 * kMargin;
+    static constexpr size_t kCells = static_cast<size_t>(kRow) * (kScreenH + 2 * kMargin);
+    static constexpr int32_t kUnknown = -1, kOff = -2;
+
+    // The place (cx, cy) on the screen leads to with `keys`: within the margin, as the
+    // constructor made sure.
+    size_t place(int cx, int cy, int keys) const {
+        const std::pair<int, int>& m = moves_[keys];
+        return static_cast<size_t>(cy + m.second + kMargin) * kRow +
+               static_cast<size_t>(cx + m.first + kMargin);
+    }
+
+    std::vector<std::pair<int, int>> moves_;
+    std::vector<int32_t> rest_;
+    std::vector<int8_t> kicked_[std::size(kKicks)];
+};
+
 // Every position the ship can come to rest at after a frame, from the start, with any of the
-// key combinations `combos` held in any order.
+// key combinations `combos` held in any order. Every 61st position also flies its frames whole,
+// with each combination and kick, and must end where the shared places say.
 Reach explore(int combos, bool kicks) {
     Reach r;
+    Frames frames(combos);
     std::vector<uint8_t> seen(static_cast<size_t>(kScreenW) * kScreenH, 0);
     std::queue<std::pair<int, int>> todo;
     todo.push({320, 240});
     seen[240 * kScreenW + 320] = 1;
+    int checked = 0, differed = 0;
     while (!todo.empty()) {
         const auto [cx, cy] = todo.front();
         todo.pop();
+        const bool check = r.positions.size() % 61 == 0;
         r.positions.push_back({cx, cy});
         for (int keys = 0; keys < combos; ++keys) {
-            fly(cx, cy, keys);
-            const int nx = static_cast<int>(x), ny = static_cast<int>(y);
-            EXPECT_EQ(static_cast<float>(nx), x);
-            EXPECT_EQ(static_cast<float>(ny), y);
-            if (nx < 0 || ny < 0 || nx >= kScreenW || ny >= kScreenH) {
-                ADD_FAILURE() << "left the screen: " << nx << "," << ny;
+            int nx = 0, ny = 0;
+            if (!frames.rest(cx, cy, keys, nx, ny)) {
                 continue;
+            }
+            if (check) {
+                fly(cx, cy, keys);
+                ++checked;
+                if (x != static_cast<float>(nx) || y != static_cast<float>(ny)) {
+                    if (++differed <= 5) {
+                        ADD_FAILURE() << "from " << cx << "," << cy << " with keys " << keys
+                                      << " the frame ends at " << x << "," << y << ", not at " << nx
+                                      << "," << ny;
+                    }
+                }
             }
             uint8_t& mark = seen[static_cast<size_t>(ny) * kScreenW + nx];
             if (!mark) {
@@ -401,17 +588,25 @@ Reach explore(int combos, bool kicks) {
                 todo.push({nx, ny});
             }
             if (kicks) {
-                // The Hydra's launch kicks the ship 1.3 down, the Bushwhacker 1 up, in the
-                // frame of the keys; the result is not explored further.
-                for (float kick : {1.3f, -1.0f}) {
-                    fly(cx, cy, keys, kick);
-                    if (overlaps_frame(static_cast<int>(x), static_cast<int>(y))) {
-                        ++r.kicked_overlaps;
+                // The kicked result is not explored further.
+                for (int kick = 0; kick < static_cast<int>(std::size(kKicks)); ++kick) {
+                    const bool over = frames.kicked_over_frame(cx, cy, keys, kick);
+                    r.kicked_overlaps += over ? 1 : 0;
+                    if (check) {
+                        fly(cx, cy, keys, kKicks[kick]);
+                        if (overlaps_frame(static_cast<int>(x), static_cast<int>(y)) != over &&
+                            ++differed <= 5) {
+                            ADD_FAILURE()
+                                << "from " << cx << "," << cy << " with keys " << keys
+                                << " and kick " << kKicks[kick] << " the frame ends elsewhere";
+                        }
                     }
                 }
             }
         }
     }
+    EXPECT_GT(checked, static_cast<int>(r.positions.size() / 61));
+    EXPECT_EQ(differed, 0);
     return r;
 }
 

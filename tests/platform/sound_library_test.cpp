@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,12 +25,28 @@ namespace {
 
 constexpr Uint32 kGameSdlFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
 
-// Waits (bounded) for `channel` to finish; the audio thread has to be running for it to happen.
+// Waits for `channel` to finish; the audio thread has to be running for it to happen. The bound
+// of a minute only ends a hang: a running device finishes a short sound long before, however busy
+// the machine is.
 bool wait_until_silent(int channel) {
-    for (int i = 0; i < 500 && FSOUND_IsPlaying(channel); ++i) {
+    for (int i = 0; i < 6000 && FSOUND_IsPlaying(channel); ++i) {
         SDL_Delay(10);
     }
     return !FSOUND_IsPlaying(channel);
+}
+
+long file_size(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+// Waits until SDL's disk writer has written at least `bytes` to `path`: what the device has
+// written is counted, not the time it took. The bound of a minute only ends a hang.
+bool wait_until_written(const std::string& path, long bytes) {
+    for (int i = 0; i < 12000 && file_size(path) < bytes; ++i) {
+        SDL_Delay(5);
+    }
+    return file_size(path) >= bytes;
 }
 
 // Every test picks its own drivers: a device that really consumes sound unless it says otherwise.
@@ -91,6 +108,42 @@ TEST_F(SoundLibrary, WithoutAnyAudioOutputSaysSoOnceAndRunsSilently) {
     SDL_Quit();
 }
 
+// A test may take the mix itself, sample by sample, but only where no device takes it: with a
+// device open the two would share the stream.
+TEST_F(SoundLibrary, ATestTakesTheMixOnlyWhereNoDeviceTakesIt) {
+    test_support::TempDir dir;
+    dir.write("data/sound/level.wav", wav_file::constant_wav(32000, 2, 16, 300, {12000, -6000}));
+    FSOUND_SAMPLE* s = FSOUND_Sample_Load(FSOUND_FREE, "data/sound/level.wav", FSOUND_LOOP_OFF, 0);
+    ASSERT_NE(s, nullptr);
+    std::vector<int16_t> out(2 * 400, 1);
+
+    // No device: SDL has no such driver.
+    setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(FSOUND_Init(32000, 64, 0));
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(FSOUND_PlaySound(FSOUND_FREE, s), 0);
+    // Each call takes the frames that follow the last: 300 of the sample, then silence.
+    ASSERT_TRUE(mix_sound_for_tests(out.data(), 200));
+    ASSERT_TRUE(mix_sound_for_tests(out.data() + 400, 200));
+    for (size_t f = 0; f < 400; ++f) {
+        SCOPED_TRACE(f);
+        ASSERT_EQ(out[2 * f], f < 300 ? 12000 : 0);
+        ASSERT_EQ(out[2 * f + 1], f < 300 ? -6000 : 0);
+    }
+    EXPECT_FALSE(FSOUND_IsPlaying(0));
+    FSOUND_Close();
+
+    // The dummy device, which takes the sound as a sound card does.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(FSOUND_Init(32000, 64, 0));
+    std::fill(out.begin(), out.end(), 1);
+    EXPECT_FALSE(mix_sound_for_tests(out.data(), 400));
+    EXPECT_EQ(std::count(out.begin(), out.end(), 1), 800) << "nothing mixed";
+    FSOUND_Close();
+    FSOUND_Sample_Free(s);
+}
+
 TEST_F(SoundLibrary, RefusesSettingsItCannotMixAndSaysNothing) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(FSOUND_Init(0, 64, 0));
@@ -122,11 +175,15 @@ TEST_F(SoundLibrary, APlayedSampleReachesTheDevice) {
     ASSERT_GE(SDL_Init(kGameSdlFlags), 0) << SDL_GetError();
     FSOUND_SAMPLE* s = FSOUND_Sample_Load(FSOUND_FREE, "data/sound/level.wav", FSOUND_LOOP_OFF, 0);
     ASSERT_NE(s, nullptr);
-    SDL_Delay(50);
+    // Some silence first, then the sample. The device writes what was mixed before it, so once
+    // it has written half a second more (at 48 kHz, 16-bit stereo) than it had when the sample
+    // started, the whole sample (50 ms) and the silence after it are in the file.
+    ASSERT_TRUE(wait_until_written(raw, 8192));
+    const long before = file_size(raw);
     const int channel = FSOUND_PlaySound(FSOUND_FREE, s);
     ASSERT_GE(channel, 0);
-    ASSERT_TRUE(wait_until_silent(channel));
-    SDL_Delay(100); // let the device write out the buffer that held the end
+    ASSERT_TRUE(wait_until_written(raw, before + 48000 * 4 / 2));
+    EXPECT_FALSE(FSOUND_IsPlaying(channel));
     FSOUND_Close();
     SDL_Quit();
     FSOUND_Sample_Free(s);
