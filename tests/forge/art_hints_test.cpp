@@ -39,15 +39,14 @@ void PrintTo(const Said& s, std::ostream* os) {
 
 TEST(Hints, NameTheKeysOfTheirScreens) {
     EXPECT_EQ(said(title_menu_hints()),
-              (std::vector<Said>{{{"\u2191", "\u2193"}, "CHOOSE"}, {{"ENTER"}, "TAKE"},
-                                 {{"ESC"}, "QUIT"}}));
+              (std::vector<Said>{
+                  {{"\u2191", "\u2193"}, "CHOOSE"}, {{"ENTER"}, "TAKE"}, {{"ESC"}, "QUIT"}}));
     EXPECT_EQ(said(options_hints()),
               (std::vector<Said>{{{"ENTER"}, "BACK TO THE TITLE"}, {{"ESC"}, "QUIT"}}));
     EXPECT_EQ(said(weapon_hints()), (std::vector<Said>{{{"1", "2", "3", "4"}, ""}}));
-    EXPECT_EQ(said(console_hints()), (std::vector<Said>{{{"SPACE"}, "FIRE"},
-                                                        {{"SHIFT"}, "BOOST"},
-                                                        {{"F2"}, "MENU"},
-                                                        {{"ESC"}, "QUIT"}}));
+    EXPECT_EQ(said(console_hints()),
+              (std::vector<Said>{
+                  {{"SPACE"}, "FIRE"}, {{"SHIFT"}, "BOOST"}, {{"F2"}, "MENU"}, {{"ESC"}, "QUIT"}}));
 }
 
 const FrameSet& set_of(const std::vector<FrameSet>& sets, const std::string& dir) {
