@@ -14,8 +14,10 @@
 #include "flight/star.h"
 #include "flight/waves.h"
 #include "flight/weapons.h"
+#include "game/key_settings.h"
 #include "game/pad_settings.h"
 #include "menu/menu.h"
+#include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/signals.h"
 
@@ -62,6 +64,7 @@ void start_up(int argc, char** argv) {
     get_move();
     get_hcol();
     set_pad_mapping(load_pad_settings());
+    set_keyboard_map(load_key_settings());
 
     tfired[0] = 0;
     tfired[1] = 0;

@@ -48,6 +48,32 @@ bool is_fullscreen_key(const SDL_Event& event) {
            event.key.keysym.sym == SDLK_F11;
 }
 
+// The player's own keys (game/key_settings.h): one table turns the keyboard's keys into the
+// game's, for the events and the held keys alike.
+const SDLKey* keyboard_map = nullptr;
+Uint8 mapped_keys[SDLK_LAST];
+
+void map_key_event(SDL_Event* event) {
+    if (keyboard_map && (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) &&
+        event->key.keysym.sym > SDLK_UNKNOWN && event->key.keysym.sym < SDLK_LAST) {
+        event->key.keysym.sym = keyboard_map[event->key.keysym.sym];
+    }
+}
+
+Uint8* keyboard_keys() {
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    if (!keyboard_map || !keys) {
+        return keys;
+    }
+    std::memset(mapped_keys, 0, sizeof mapped_keys);
+    for (int k = SDLK_UNKNOWN + 1; k < SDLK_LAST; ++k) {
+        if (keys[k]) {
+            mapped_keys[keyboard_map[k]] = 1;
+        }
+    }
+    return mapped_keys;
+}
+
 int poll_sdl(SDL_Event* event) {
     while (SDL_PollEvent(event)) {
         if (is_joystick_event(*event)) {
@@ -56,6 +82,7 @@ int poll_sdl(SDL_Event* event) {
             continue;
         }
         if (!is_fullscreen_key(*event)) {
+            map_key_event(event);
             return 1;
         }
         // The release is swallowed too, so the game sees no trace of the key.
@@ -82,7 +109,7 @@ int input_poll_event(SDL_Event* event) {
 Uint8* machine_key_state() {
     read_pad_once();
     pad_read = false;
-    Uint8* keys = SDL_GetKeyState(nullptr);
+    Uint8* keys = keyboard_keys();
     if (!pad_holds_keys() || !keys) {
         return keys;
     }
@@ -104,4 +131,8 @@ Uint8* input_key_state() {
 
 void set_input_source(const InputSource* source) {
     current = source ? *source : InputSource{nullptr, nullptr};
+}
+
+void set_keyboard_map(const SDLKey* table) {
+    keyboard_map = table;
 }

@@ -30,3 +30,10 @@ struct InputSource {
 
 // Installs a source of events and keys; a null pointer puts SDL's own back.
 void set_input_source(const InputSource* source);
+
+// The keyboard's keys as the game's: with a table installed (SDLK_LAST entries), keyboard key k
+// presses game key table[k] instead of itself, in the key events and in the held keys alike. It
+// acts on SDL's own path only, before a recorder sees the keys, so a demo holds the game's keys
+// and plays back without the table. F11 is taken before the table. Null (the start) leaves
+// every key its own and the held keys SDL's own array. The table must stay while installed.
+void set_keyboard_map(const SDLKey* table);

@@ -52,8 +52,9 @@ const Expected kSets[] = {
     {"data/menu/sload", 352, 50},
     {"data/menu/option", 352, 50},
     {"data/menu/soption", 352, 50},
-    {"data/menu/quit", 352, 50},
-    {"data/menu/squit", 352, 50},
+    // The last item carries the title menu's key hints below its plate.
+    {"data/menu/quit", 352, 86},
+    {"data/menu/squit", 352, 86},
     {"data/menu/option screen/header", 554, 0},
     {"data/menu/option screen/mvol", 0, 0},
     {"data/menu/option screen/svol", 0, 0},

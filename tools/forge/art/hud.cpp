@@ -3,6 +3,7 @@
 // from cockpit.h, which also makes "Framework.ini" and "Hud Collision.ini" from them.
 #include "art/cockpit.h"
 #include "art/frames.h"
+#include "art/hints.h"
 
 #include <cmath>
 
@@ -173,12 +174,15 @@ Image frame_picture(int frame) {
         cairo_line_to(cr, x, kScreenH);
     }
     cairo_stroke(cr);
-    for (int i = 0; i < 5; ++i) {
-        for (int side = 0; side < 2; ++side) {
-            const double x = side == 0 ? 262 + i * 7 : 538 - i * 7;
-            round_rect(cr, x - 1.5, 562, 3, 30, 1.5);
-            set_rgb(cr, {0.05, 0.05, 0.06}, 1);
-            cairo_fill(cr);
+    // Either side of the scope, the flight's keys: fire and boost on the left, the menu and
+    // quitting on the right, one to a row (the weapon keys are in the weapon pod).
+    {
+        const double size = 7.5, row = 17, top = 557;
+        const std::vector<KeyHint> keys = console_hints();
+        for (int r = 0; r < 2; ++r) {
+            const std::vector<KeyHint> left = {keys[r]}, right = {keys[2 + r]};
+            draw_hints(cr, 255, top + r * row, left, size);
+            draw_hints(cr, 545 - hints_width(cr, right, size), top + r * row, right, size);
         }
     }
     for (double x : {8.0, 232.0, 568.0, 792.0}) {
@@ -191,6 +195,11 @@ Image frame_picture(int frame) {
     screen(cr, 18, 490, 208, 100);
     amber_label(cr, "WEAPON", 172, 504, 8.5);
     lamp(cr, 163, 500.5, pal::amber, frame == 0);
+    // The weapon keys under the label, in the order of the weapons.
+    {
+        const std::vector<KeyHint> weapons = weapon_hints();
+        draw_hints(cr, 220 - hints_width(cr, weapons, 8.5), 511, weapons, 8.5);
+    }
     set_rgb(cr, pal::cyan_deep, 0.7);
     cairo_set_line_width(cr, 0.8);
     cairo_move_to(cr, 24, l.w3sy - 4);

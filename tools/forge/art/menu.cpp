@@ -6,6 +6,7 @@
 // leaves them room on either side of the crest. Items are 352 x 50 at x 224, 55 rows apart.
 #include "art/cockpit.h"
 #include "art/frames.h"
+#include "art/hints.h"
 
 #include <cmath>
 
@@ -156,27 +157,53 @@ void draw_plate(cairo_t* cr, const std::string& label, double glowing, int w, in
     }
 }
 
-Image plate(const std::string& label, double glowing, int w = kItemW, int h = kItemH,
-            double top = 4, double size = 20) {
-    Canvas c(w, h);
-    draw_plate(c.cr(), label, glowing, w, h, top, size);
+// The strip of key hints under the last item of a screen: a small dark panel with the keys'
+// caps and what they do, the same in the plain and the lit picture, so it stays still when the
+// cursor moves.
+constexpr double kHintSize = 11;
+constexpr int kHintGap = 8;
+constexpr int kHintStripH = 28;
+
+void hint_strip(cairo_t* cr, double top, const std::vector<KeyHint>& hints) {
+    const double w = hints_width(cr, hints, kHintSize) + 22;
+    const double x = kItemW / 2.0 - w / 2;
+    round_rect(cr, x, top, w, kHintStripH, 6);
+    linear(cr, 0, top, 0, top + kHintStripH,
+           {{0, {0.05, 0.11, 0.15}, 1}, {1, {0.02, 0.05, 0.08}, 1}});
+    cairo_fill_preserve(cr);
+    set_rgb(cr, pal::cyan_deep, 0.9);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    draw_hints(cr, x + 11, top + (kHintStripH - hint_cap_height(kHintSize)) / 2, hints, kHintSize);
+}
+
+// An item's plate; with hints, the strip of them below it.
+Image plate(const std::string& label, double glowing, const std::vector<KeyHint>& hints = {}) {
+    const int h = hints.empty() ? kItemH : kItemH + kHintGap + kHintStripH;
+    Canvas c(kItemW, h);
+    draw_plate(c.cr(), label, glowing, kItemW, kItemH, 4, 20);
+    if (!hints.empty()) {
+        hint_strip(c.cr(), kItemH + kHintGap, hints);
+    }
     return c.reduce();
 }
 
-FrameSet plain_item(const std::string& dir, const std::string& label) {
+FrameSet plain_item(const std::string& dir, const std::string& label,
+                    const std::vector<KeyHint>& hints) {
     FrameSet set;
     set.dir = dir;
     set.threshold = 0.5;
-    set.add(plate(label, 0), 100);
+    set.add(plate(label, 0, hints), 100);
     return set;
 }
 
-FrameSet lit_item(const std::string& dir, const std::string& label) {
+FrameSet lit_item(const std::string& dir, const std::string& label,
+                  const std::vector<KeyHint>& hints) {
     FrameSet set;
     set.dir = dir;
     set.threshold = 0.5;
     for (int f = 0; f < 6; ++f) {
-        set.add(plate(label, 0.55 + 0.45 * std::cos(f * 2 * M_PI / 6)), 90);
+        set.add(plate(label, 0.55 + 0.45 * std::cos(f * 2 * M_PI / 6), hints), 90);
     }
     return set;
 }
@@ -243,9 +270,14 @@ void add_menu_sets(std::vector<FrameSet>& out) {
                                {"load", "sload", "LOAD GAME"},
                                {"option", "soption", "OPTIONS"},
                                {"quit", "squit", "QUIT"}};
+    // Under the last item, the keys of the title menu: the arrows move, Enter takes, Escape
+    // quits.
+    const std::vector<KeyHint> title_keys = title_menu_hints();
     for (const auto& n : names) {
-        out.push_back(plain_item(std::string("data/menu/") + n[0], n[2]));
-        out.push_back(lit_item(std::string("data/menu/") + n[1], n[2]));
+        const bool last = std::string(n[0]) == "quit";
+        const std::vector<KeyHint> hints = last ? title_keys : std::vector<KeyHint>{};
+        out.push_back(plain_item(std::string("data/menu/") + n[0], n[2], hints));
+        out.push_back(lit_item(std::string("data/menu/") + n[1], n[2], hints));
     }
 
     FrameSet header;
@@ -263,7 +295,8 @@ void add_menu_sets(std::vector<FrameSet>& out) {
     FrameSet back;
     back.dir = "data/menu/option screen/back";
     back.threshold = 0.5;
-    back.add(plate("BACK", 0.6), 100);
+    // Back stands where Quit does, with the way back under it.
+    back.add(plate("BACK", 0.6, options_hints()), 100);
     out.push_back(std::move(back));
 }
 
