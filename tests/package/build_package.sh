@@ -28,4 +28,9 @@ umask 022
 cd "$build"
 # gzip instead of the package's xz: the tests read what the package holds, and xz would spend
 # four or five times the processor time on 15 MB of data at every run of the suite.
-"$cpack" -G DEB -B "$out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip -D CPACK_CMAKE_GENERATOR=Ninja
+# CPack's account of what it did is kept beside the package (and shown): the tests read it.
+status=0
+"$cpack" -G DEB -B "$out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip -D CPACK_CMAKE_GENERATOR=Ninja \
+  >"$out/cpack.log" 2>&1 || status=$?
+cat "$out/cpack.log"
+exit "$status"

@@ -220,6 +220,18 @@ TEST(DebianPackage, IsTheOnlyPackageBuiltAndIsNamedAfterTheVersionAndTheArchitec
     EXPECT_EQ(listing.out, "korvessa_" + kVersion + "_" + architecture() + ".deb\n");
 }
 
+// The fixture packs what the tree has built: CPack installs and packs, and never runs the
+// tree's `preinstall` target (with Makefiles a serial make of every target, the tests too).
+TEST(DebianPackage, IsPackedFromWhatTheTreeBuiltWithoutCPackBuildingIt) {
+    REQUIRE_PACKAGE();
+    const std::string log = slurp(kPackageDir + "/cpack.log");
+    EXPECT_NE(log.find("CPack: - Install project: Korvessa"), std::string::npos) << log;
+    EXPECT_EQ(log.find("preinstall"), std::string::npos) << log;
+    EXPECT_NE(log.find("korvessa_" + kVersion + "_" + architecture() + ".deb generated"),
+              std::string::npos)
+        << log;
+}
+
 TEST(DebianPackage, ControlFieldsNameTheGameItsSectionAndTheMetainfosWords) {
     REQUIRE_PACKAGE();
     auto fields = control_fields();
