@@ -374,6 +374,29 @@ TEST(DebianPackage, DependsOnSdlsCompatibilityLayerFirstAndTheClassicLibraryAsTh
     }
 }
 
+// What apt would do with the package on a system that has nothing installed: asked offline (a
+// simulation, on this machine's package lists, against an empty package database), it brings
+// the compatibility layer, never the classic library.
+TEST(DebianPackage, OnASystemWithoutSdlAptBringsTheCompatibilityLayerAndNotTheClassicLibrary) {
+    REQUIRE_PACKAGE();
+    if (!have_tool("apt-get")) {
+        GTEST_SKIP() << "apt-get is not installed";
+    }
+    TempDir empty(false);
+    const std::string status = empty.path() + "/status";
+    std::ofstream(status).close();
+    const Output plan = sh("apt-get -s -o Dir::State::status=" + quote(status) +
+                           " -o Debug::NoLocking=1 install " + quote(deb()) + " 2>&1");
+    if (plan.status != 0 || plan.out.find("\nInst libsdl") == std::string::npos) {
+        GTEST_SKIP() << "apt cannot plan the install from this machine's package lists (apt-get "
+                        "update has not run?): "
+                     << plan.out.substr(plan.out.size() > 300 ? plan.out.size() - 300 : 0);
+    }
+    EXPECT_NE(plan.out.find("\nInst libsdl1.2-compat-shim "), std::string::npos) << plan.out;
+    EXPECT_NE(plan.out.find("\nInst libsdl1.2-compat "), std::string::npos) << plan.out;
+    EXPECT_EQ(plan.out.find("\nInst libsdl1.2debian "), std::string::npos) << plan.out;
+}
+
 // ---- the files -----------------------------------------------------------------------------
 
 int collect_file(const char* path, const struct stat*, int type, struct FTW*);
