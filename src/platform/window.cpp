@@ -1,7 +1,12 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+// SDL's window-system header brings Xlib's declarations; a machine without X's development files
+// builds a game that places no window itself.
+#if __has_include(<X11/Xlib.h>)
 #include <SDL_syswm.h>
+#define KORVESSA_HAVE_XLIB 1
+#endif
 
 #include <dlfcn.h>
 
@@ -36,7 +41,7 @@ namespace {
 
 WindowMemory memory;
 
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(KORVESSA_HAVE_XLIB)
 
 // Xlib's calls, from the library the SDL has already loaded: the game loads no X library of its
 // own, and where none is loaded the display is not on X.

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#if __has_include(<X11/Xlib.h>)
 #include <SDL_syswm.h>
+#define KORVESSA_HAVE_XLIB 1
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -227,6 +230,7 @@ void draw_and_show(SDL_Surface* s) {
                              40};
     SDL_FillRect(s, &bottom_right, SDL_MapRGB(s->format, 0, 0, 255));
     SDL_Flip(s);
+#if defined(KORVESSA_HAVE_XLIB)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11) {
@@ -238,11 +242,15 @@ void draw_and_show(SDL_Surface* s) {
             dlclose(lib);
         }
     }
+#endif
 }
 
 class WithoutAWindowManager : public ::testing::Test {
   protected:
     void SetUp() override {
+#if !defined(KORVESSA_HAVE_XLIB)
+        GTEST_SKIP() << "built without X's development files: the game places no window itself";
+#endif
         if (!have_tool("Xvfb") || !have_tool("import")) {
             GTEST_SKIP() << "Xvfb or ImageMagick's import is not installed (scripts/setup --test "
                             "installs both): the window on a bare X server is not looked at";
