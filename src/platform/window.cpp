@@ -50,7 +50,7 @@ struct Xlib {
     decltype(&XTranslateCoordinates) translate;
     decltype(&XMoveResizeWindow) move_resize;
     decltype(&XRaiseWindow) raise;
-    decltype(&XFlush) flush;
+    decltype(&XSync) sync;
 };
 
 bool find_xlib(Xlib* x) {
@@ -63,10 +63,10 @@ bool find_xlib(Xlib* x) {
     x->translate = reinterpret_cast<decltype(x->translate)>(dlsym(lib, "XTranslateCoordinates"));
     x->move_resize = reinterpret_cast<decltype(x->move_resize)>(dlsym(lib, "XMoveResizeWindow"));
     x->raise = reinterpret_cast<decltype(x->raise)>(dlsym(lib, "XRaiseWindow"));
-    x->flush = reinterpret_cast<decltype(x->flush)>(dlsym(lib, "XFlush"));
+    x->sync = reinterpret_cast<decltype(x->sync)>(dlsym(lib, "XSync"));
     // The library stays loaded: the SDL holds it.
     dlclose(lib);
-    return x->get_attributes && x->translate && x->move_resize && x->raise && x->flush;
+    return x->get_attributes && x->translate && x->move_resize && x->raise && x->sync;
 }
 
 void place_window(bool full_screen) {
@@ -102,7 +102,9 @@ void place_window(bool full_screen) {
             x.move_resize(display, window, to.x, to.y, static_cast<unsigned>(to.w),
                           static_cast<unsigned>(to.h));
             x.raise(display, window);
-            x.flush(display);
+            // Waited for: the SDL finds the window's new size among its events at the next
+            // look, so the next frame is drawn for it.
+            x.sync(display, False);
         }
     }
     if (info.info.x11.unlock_func) {
