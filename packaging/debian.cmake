@@ -77,8 +77,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # korvessa_<version>_<arch>.deb, the architecture as dpkg names it.
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 # The dependencies are what dpkg-shlibdeps finds the installed binary really links, never a list
-# kept by hand that would drift from the build.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# kept by hand that would drift from the build; debian_depends.cmake runs it on the staged install
+# and names SDL 1.2's compatibility layer before the classic library (CPack's own run would keep
+# the libraries' order, which gives a fresh Debian 12 the classic one).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Installed as a distribution installs, prefix /usr (CPack stages it through DESTDIR), so the
@@ -86,7 +88,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 # Binaries without their symbols, as Debian ships them.
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_SOURCE_DIR}/debian_prebuild.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_SOURCE_DIR}/debian_prebuild.cmake"
+                            "${CMAKE_CURRENT_SOURCE_DIR}/debian_depends.cmake")
 
 # What debian_prebuild.cmake needs to know (CPack hands every CPACK_ variable to it).
 set(CPACK_KORVESSA_RELEASE_DATE "${KORVESSA_RELEASE_DATE}")

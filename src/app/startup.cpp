@@ -20,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/signals.h"
+#include "platform/window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,7 @@ void start_up(int argc, char** argv) {
         std::printf("Unable to set video: %s\n", SDL_GetError());
         std::exit(1);
     }
+    fit_window_to_display();
     if (req.from_command_line) {
         int res = res_index_for_width(req.width);
         if (res >= 0) {

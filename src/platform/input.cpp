@@ -2,6 +2,7 @@
 
 #include "platform/joystick.h"
 #include "platform/signals.h"
+#include "platform/window.h"
 
 #include <cstring>
 
@@ -87,9 +88,7 @@ int poll_sdl(SDL_Event* event) {
         }
         // The release is swallowed too, so the game sees no trace of the key.
         if (event->type == SDL_KEYDOWN) {
-            if (SDL_Surface* display = SDL_GetVideoSurface()) {
-                SDL_WM_ToggleFullScreen(display);
-            }
+            toggle_full_screen();
         }
     }
     read_pad_once();

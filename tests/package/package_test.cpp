@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,24 @@ std::vector<Entry> contents() {
     return entries;
 }
 
+// A Depends field: its entries, each the names of its alternatives in their order.
+std::vector<std::vector<std::string>> depends_entries(const std::string& field) {
+    std::vector<std::vector<std::string>> entries;
+    std::istringstream in(field);
+    for (std::string entry; std::getline(in, entry, ',');) {
+        std::vector<std::string> alternatives;
+        size_t from = 0;
+        while (from <= entry.size()) {
+            const size_t bar = std::min(entry.find('|', from), entry.size());
+            const std::string a = trim(entry.substr(from, bar - from));
+            alternatives.push_back(a.substr(0, a.find_first_of(" (:")));
+            from = bar + 1;
+        }
+        entries.push_back(alternatives);
+    }
+    return entries;
+}
+
 std::set<std::string> package_names(const std::string& list) {
     std::set<std::string> names;
     std::istringstream in(list);
@@ -199,6 +218,18 @@ TEST(DebianPackage, IsTheOnlyPackageBuiltAndIsNamedAfterTheVersionAndTheArchitec
     REQUIRE_PACKAGE();
     const Output listing = sh("ls " + quote(kPackageDir) + " | grep '\\.deb$'");
     EXPECT_EQ(listing.out, "korvessa_" + kVersion + "_" + architecture() + ".deb\n");
+}
+
+// The fixture packs what the tree has built: CPack installs and packs, and never runs the
+// tree's `preinstall` target (with Makefiles a serial make of every target, the tests too).
+TEST(DebianPackage, IsPackedFromWhatTheTreeBuiltWithoutCPackBuildingIt) {
+    REQUIRE_PACKAGE();
+    const std::string log = slurp(kPackageDir + "/cpack.log");
+    EXPECT_NE(log.find("CPack: - Install project: Korvessa"), std::string::npos) << log;
+    EXPECT_EQ(log.find("preinstall"), std::string::npos) << log;
+    EXPECT_NE(log.find("korvessa_" + kVersion + "_" + architecture() + ".deb generated"),
+              std::string::npos)
+        << log;
 }
 
 TEST(DebianPackage, ControlFieldsNameTheGameItsSectionAndTheMetainfosWords) {
@@ -275,7 +306,7 @@ TEST(DebianPackage, DependsOnThePackagesOfExactlyTheLibrariesTheGameLinks) {
     ASSERT_TRUE(u.ok());
     const std::string depends = control_fields()["Depends"];
     ASSERT_FALSE(depends.empty()) << "no Depends field";
-    std::set<std::string> depended = package_names(depends);
+    const std::vector<std::vector<std::string>> entries = depends_entries(depends);
     // Computed from the C library's symbols, its entry names the least version with every symbol
     // the game uses (a line written by hand rarely does).
     EXPECT_TRUE(std::regex_search(depends, std::regex(R"((^|, )libc6 \(>= [0-9][^)]*\))")))
@@ -283,27 +314,87 @@ TEST(DebianPackage, DependsOnThePackagesOfExactlyTheLibrariesTheGameLinks) {
 
     const std::string dynamic = sh("readelf -d " + quote(u.at(kBinary))).out;
     const std::regex needed_re(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
-    std::set<std::string> covering;
+    // An entry of alternatives is met by any one of them: one that holds the library here is
+    // enough (the others are for other systems).
+    std::vector<bool> covering(entries.size(), false);
     int libraries = 0;
     for (auto it = std::sregex_iterator(dynamic.begin(), dynamic.end(), needed_re);
          it != std::sregex_iterator(); ++it, ++libraries) {
         const std::string soname = (*it)[1];
         const std::set<std::string> holders = packages_holding(soname);
         bool named = false;
-        for (const std::string& h : holders) {
-            if (depended.count(h)) {
-                named = true;
-                covering.insert(h);
+        for (size_t e = 0; e < entries.size(); ++e) {
+            for (const std::string& a : entries[e]) {
+                if (holders.count(a)) {
+                    named = true;
+                    covering[e] = true;
+                }
             }
         }
         EXPECT_TRUE(named) << soname
                            << " is linked, but none of its packages is in Depends: " << depends;
     }
     EXPECT_GE(libraries, 3) << dynamic;
-    for (const std::string& d : depended) {
-        EXPECT_TRUE(covering.count(d)) << d << " is in Depends, but holds no library the game "
-                                       << "links";
+    for (size_t e = 0; e < entries.size(); ++e) {
+        EXPECT_TRUE(covering[e]) << entries[e][0] << " is in Depends, but holds no library the "
+                                 << "game links";
     }
+}
+
+// On Debian 12 the name libsdl1.2debian is the classic SDL 1.2.15's package; the compatibility
+// layer over SDL 2 that the game is built and tested on answers to it only through
+// libsdl1.2-compat-shim. apt installs an entry's first alternative it can, so on a fresh system
+// the shim must come first; a system that has the classic library keeps it (the alternative).
+TEST(DebianPackage, DependsOnSdlsCompatibilityLayerFirstAndTheClassicLibraryAsTheAlternative) {
+    REQUIRE_PACKAGE();
+    const std::string depends = control_fields()["Depends"];
+    std::vector<std::vector<std::string>> sdl;
+    for (const auto& entry : depends_entries(depends)) {
+        for (const std::string& a : entry) {
+            if (a == "libsdl1.2debian" || a.rfind("libsdl1.2-compat", 0) == 0) {
+                sdl.push_back(entry);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(sdl.size(), 1u) << "one entry for SDL 1.2: " << depends;
+    ASSERT_GE(sdl[0].size(), 2u) << depends;
+    EXPECT_EQ(sdl[0][0], "libsdl1.2-compat-shim") << depends;
+    EXPECT_EQ(std::count(sdl[0].begin(), sdl[0].end(), "libsdl1.2debian"), 1) << depends;
+    EXPECT_TRUE(std::regex_search(depends, std::regex(R"((^|, )libsdl1\.2-compat-shim[ (|,])")))
+        << depends;
+
+    // Where the shim is installed, it is what the package database says: the classic name
+    // provided, and the SDL 1.2 library the game links held by it.
+    const std::string provides =
+        sh("dpkg-query -W -f='${Provides}' libsdl1.2-compat-shim 2>/dev/null").out;
+    if (!provides.empty()) {
+        EXPECT_TRUE(package_names(provides).count("libsdl1.2debian")) << provides;
+        EXPECT_TRUE(packages_holding("libSDL-1.2.so.0").count("libsdl1.2-compat-shim"));
+    }
+}
+
+// What apt would do with the package on a system that has nothing installed: asked offline (a
+// simulation, on this machine's package lists, against an empty package database), it brings
+// the compatibility layer, never the classic library.
+TEST(DebianPackage, OnASystemWithoutSdlAptBringsTheCompatibilityLayerAndNotTheClassicLibrary) {
+    REQUIRE_PACKAGE();
+    if (!have_tool("apt-get")) {
+        GTEST_SKIP() << "apt-get is not installed";
+    }
+    TempDir empty(false);
+    const std::string status = empty.path() + "/status";
+    std::ofstream(status).close();
+    const Output plan = sh("apt-get -s -o Dir::State::status=" + quote(status) +
+                           " -o Debug::NoLocking=1 install " + quote(deb()) + " 2>&1");
+    if (plan.status != 0 || plan.out.find("\nInst libsdl") == std::string::npos) {
+        GTEST_SKIP() << "apt cannot plan the install from this machine's package lists (apt-get "
+                        "update has not run?): "
+                     << plan.out.substr(plan.out.size() > 300 ? plan.out.size() - 300 : 0);
+    }
+    EXPECT_NE(plan.out.find("\nInst libsdl1.2-compat-shim "), std::string::npos) << plan.out;
+    EXPECT_NE(plan.out.find("\nInst libsdl1.2-compat "), std::string::npos) << plan.out;
+    EXPECT_EQ(plan.out.find("\nInst libsdl1.2debian "), std::string::npos) << plan.out;
 }
 
 // ---- the files -----------------------------------------------------------------------------
