@@ -11,7 +11,6 @@
 
 // Loads and checks the whole demo (demo/format.h's limits). False with the reason in `error`.
 bool player_load(const char* path, std::string* error);
-bool player_is_loaded();
 const Demo& player_demo();
 
 // Called once when the game asks for a frame past the demo's end, or reads past the last whole

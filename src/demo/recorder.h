@@ -14,7 +14,6 @@
 // Creates or empties `path` and writes the provisional header (display 0 x 0: a recording that
 // ends before the game began says so). False with "cannot write: reason" in `error`.
 bool recorder_open(const char* path, std::string* error);
-bool recorder_is_open();
 
 // Writes the real header over the provisional one, at once.
 void recorder_set_header(const DemoHeader& header);

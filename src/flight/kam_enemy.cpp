@@ -71,14 +71,22 @@ void Kam_Enemy::Init(const char* f, SDL_Surface* scr) {
     die.setSpeed(1.0f);
 
     build_path(direc, dir_name, "/stats.ini");
-    if (FILE* stats = open_file(direc, "r")) {
+    SettingsFile stats(direc, kEnemyStatsMaxBytes);
+    if (stats.status() == SettingsFile::kOpen) {
         // A value that cannot be read ends the reading; it and the ones after it keep their
         // old values.
-        if (read_entry(stats, spd) && read_entry(stats, hp)) {
+        FILE* f = stats.stream();
+        if (read_entry(f, spd) && read_entry(f, hp)) {
             bhp = hp;
-            read_entry(stats, dir);
+            read_entry(f, dir);
         }
-        std::fclose(stats);
+    } else if (!stats.problem().empty()) {
+        // Every enemy of a kind loads the same file: one line for it.
+        static char said[sizeof direc] = "";
+        if (std::strcmp(said, direc) != 0) {
+            std::snprintf(said, sizeof said, "%s", direc);
+            stats.report("the enemy keeps its speed, hit points and heading");
+        }
     }
 
     if (log) {

@@ -1,5 +1,6 @@
 // "Gamepad.ini": how the first joystick's controls become keys (platform/joystick.h). The file is
-// optional; without it, or when it cannot be read as a whole, the pad keeps its default mapping.
+// optional; without it, or when it cannot be read as a whole (a file larger than
+// kPadSettingsMaxBytes, 16 KiB, is not read at all), the pad keeps its default mapping.
 //
 // Like the other settings files it is label words and values in a fixed order, the labels only
 // documenting the file for its reader:
