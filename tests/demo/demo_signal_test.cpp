@@ -289,30 +289,23 @@ TEST(SignalledWait, AFrameDelayOfDaysEndsWithTheSignalsStatusAndTheRecordingPlay
         start_game(dir.path(), {"KORVESSA_RECORD=run.kvd", "KORVESSA_PLAYDEMO=drive.kvd"});
     ASSERT_GT(pid, 0);
 
-    // The recording grows until the first flight frame's key snapshot, which comes just before
-    // that frame's pause; then it stands still for the whole delay.
+    // The recording grows to the first flight frame's key snapshot, which comes just before
+    // that frame's pause, and no further: the menu's frame that starts the flight, then that one.
     const std::string recording = dir.path() + "/run.kvd";
+    constexpr uint32_t kToThePause = 2;
     int status = 0;
     const double give_up = now() + 90;
-    uint32_t frames = 0;
-    double still_since = now();
-    while (now() < give_up) {
+    while (frames_on_disk(recording) < kToThePause && now() < give_up) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             FAIL() << "the game ended before the signal: " << dir.read("err.txt");
         }
-        const uint32_t n = frames_on_disk(recording);
-        if (n != frames) {
-            frames = n;
-            still_since = now();
-        }
-        // In the flight (more than the menu's one frame) and no new frame for a while: in the
-        // pause. Sent earlier, the signal would only be acted on sooner; the status is the same.
-        if (frames >= 2 && now() - still_since > 1.0) {
-            break;
-        }
         usleep(20 * 1000);
     }
-    ASSERT_GE(frames, 2u) << "the game did not get to the flight in 90 s";
+    if (frames_on_disk(recording) < kToThePause) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the game did not get to the flight in 90 s";
+    }
 
     send_signals(pid, SIGTERM, 0);
     double took = 0;
@@ -326,7 +319,7 @@ TEST(SignalledWait, AFrameDelayOfDaysEndsWithTheSignalsStatusAndTheRecordingPlay
     Demo recorded;
     ASSERT_TRUE(load_demo(recording.c_str(), &recorded, &error)) << error;
     EXPECT_TRUE(recorded.complete);
-    EXPECT_EQ(recorded.frame_count, frames);
+    EXPECT_EQ(recorded.frame_count, kToThePause) << "the pause ended without the signal";
     RunResult play = run_game_binary(dir.path(), {}, "", 120, {"KORVESSA_TIMEDEMO=run.kvd"});
     EXPECT_EQ(play.exit_status, 0) << play.err;
     EXPECT_EQ(play.err, "");
