@@ -71,8 +71,11 @@ void Kam_Enemy::Init(const char* f, SDL_Surface* scr) {
     die.setSpeed(1.0f);
 
     build_path(direc, dir_name, "/stats.ini");
+    // Every enemy of a kind loads the same file: a file over its limit is told of once.
+    static char said[sizeof direc] = "";
     SettingsFile stats(direc, kEnemyStatsMaxBytes);
     if (stats.status() == SettingsFile::kOpen) {
+        said[0] = '\0';
         // A value that cannot be read ends the reading; it and the ones after it keep their
         // old values.
         FILE* f = stats.stream();
@@ -81,8 +84,6 @@ void Kam_Enemy::Init(const char* f, SDL_Surface* scr) {
             read_entry(f, dir);
         }
     } else if (!stats.problem().empty()) {
-        // Every enemy of a kind loads the same file: one line for it.
-        static char said[sizeof direc] = "";
         if (std::strcmp(said, direc) != 0) {
             std::snprintf(said, sizeof said, "%s", direc);
             stats.report("the enemy keeps its speed, hit points and heading");
