@@ -591,11 +591,3 @@ void set_demo_frame_observer(DemoFrameObserver observer) {
 bool demo_recording() {
     return session.installed && session.recording;
 }
-
-bool demo_playing() {
-    return session.installed && session.playing;
-}
-
-bool demo_ended() {
-    return player_ended();
-}

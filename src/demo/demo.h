@@ -88,8 +88,6 @@ using DemoEndHandler = void (*)();
 void set_demo_end_handler(DemoEndHandler handler); // null: the default
 
 bool demo_recording();
-bool demo_playing();
-bool demo_ended(); // the played demo has run out
 
 // Called after every displayed frame with what the frame read; the flight reads the seed once
 // per frame and the menu never does, so `seed_reads` tells the two apart.

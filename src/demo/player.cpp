@@ -130,10 +130,6 @@ void player_set_end(void (*on_end)()) {
     player.on_end = on_end;
 }
 
-bool player_ended() {
-    return player.ended;
-}
-
 bool player_next_event(DemoEvent* event) {
     if (player.ended || player.event_cursor >= player.demo.frames[player.frame].events_end) {
         return false;

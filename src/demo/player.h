@@ -17,7 +17,6 @@ const Demo& player_demo();
 // frame of a cut recording. It may end the program; if it returns, the game gets no keys, no
 // events and a clock that stands still.
 void player_set_end(void (*on_end)());
-bool player_ended();
 
 // The next event of the current frame; false when the frame has none left.
 bool player_next_event(DemoEvent* event);
