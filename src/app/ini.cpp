@@ -3,7 +3,6 @@
 #include "game/game_state.h"
 #include "game/settings_file.h"
 #include "platform/console.h"
-#include "platform/paths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,14 +24,17 @@ bool read_entry(FILE* f, int labels, int& value) {
 } // namespace
 
 void get_ini() {
-    FILE* f = open_file("Options.ini", "r");
-    if (!f) {
+    SettingsFile file("Options.ini", kOptionsIniMaxBytes);
+    if (file.status() == SettingsFile::kMissing) {
         std::printf("Options.ini not found, aborting.\n");
         getche();
         std::exit(0);
     }
+    if (file.report("the frame delay and the reload times stay 0")) {
+        return;
+    }
+    FILE* f = file.stream();
     // A value that fails stops the reading; it and everything after it keep their old values.
     read_entry(f, 2, frameskip) && read_entry(f, 3, bushwhackerHoldFire) &&
         read_entry(f, 3, hydraHoldFire) && read_entry(f, 3, sonicaHoldFire);
-    std::fclose(f);
 }

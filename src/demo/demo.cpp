@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 static_assert(SDLK_LAST == kDemoKeyLimit, "the demo's key snapshots cover SDL's key codes");
@@ -36,11 +37,14 @@ struct Session {
     uint16_t held[kDemoKeyLimit]; // keys set in `keys_out`, to clear them cheaply
     size_t held_count = 0;
 
-    // Frame hashes and pictures.
+    // Frame hashes and pictures. The first write that fails is kept, to be told at the end.
     FILE* hashes = nullptr;
+    int hashes_error = 0; // errno of the first failed write of the hash list
     long shots[64];
     int shot_count = 0;
     int next_shot = 0;
+    long failed_shot = 0; // the first frame whose picture could not be written
+    char shot_error[160] = "";
 
     // Frame statistics.
     long displayed = 0;
@@ -220,9 +224,11 @@ void demo_present(SDL_Surface* finished) {
     if (session.options.timedemo) {
         timing_frame_done();
     }
-    if (session.hashes && finished) {
+    if (session.hashes && finished &&
         std::fprintf(session.hashes, "%016llx\n",
-                     static_cast<unsigned long long>(frame_hash(finished)));
+                     static_cast<unsigned long long>(frame_hash(finished))) < 0 &&
+        session.hashes_error == 0) {
+        session.hashes_error = errno ? errno : EIO;
     }
     const long number = session.displayed + 1;
     while (session.next_shot < session.shot_count && session.shots[session.next_shot] < number) {
@@ -232,7 +238,10 @@ void demo_present(SDL_Surface* finished) {
         session.shots[session.next_shot] == number) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%ld.bmp", number);
-        SDL_SaveBMP(finished, name);
+        if (SDL_SaveBMP(finished, name) != 0 && session.failed_shot == 0) {
+            session.failed_shot = number;
+            std::snprintf(session.shot_error, sizeof session.shot_error, "%s", SDL_GetError());
+        }
     }
 }
 
@@ -330,9 +339,18 @@ bool demo_install(const DemoOptions& options, std::string* error) {
         }
     }
     if (!options.hashes.empty()) {
-        s.hashes = std::fopen(options.hashes.c_str(), "w");
+        // Not blocking: a pipe with no reader is refused at once instead of waiting for one.
+        const int fd = ::open(options.hashes.c_str(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            s.hashes = ::fdopen(fd, "w");
+        }
         if (!s.hashes) {
             *error = options.hashes + ": cannot write: " + std::strerror(errno);
+            if (fd >= 0) {
+                ::close(fd);
+            }
             abandon_install();
             return false;
         }
@@ -516,10 +534,30 @@ int demo_finish() {
         }
     }
     if (s.hashes) {
-        std::fclose(s.hashes);
+        if (std::fflush(s.hashes) != 0 && s.hashes_error == 0) {
+            s.hashes_error = errno ? errno : EIO;
+        }
+        if (std::fclose(s.hashes) != 0 && s.hashes_error == 0) {
+            s.hashes_error = errno ? errno : EIO;
+        }
         s.hashes = nullptr;
+        if (s.hashes_error != 0) {
+            std::fprintf(stderr, "korvessa: %s: cannot write the frame hashes: %s\n",
+                         s.options.hashes.c_str(), std::strerror(s.hashes_error));
+            if (s.status == 0) {
+                s.status = 2;
+            }
+        }
     }
-    if (s.options.timedemo) {
+    if (s.failed_shot != 0) {
+        std::fprintf(stderr, "korvessa: frame-%ld.bmp: cannot write the frame's picture: %s\n",
+                     s.failed_shot, s.shot_error);
+        if (s.status == 0) {
+            s.status = 2;
+        }
+    }
+    // A playback refused at its start has said why in its one line; it ran no time to tell.
+    if (s.options.timedemo && !s.refused) {
         timing_print_line(s.displayed, s.began);
     }
     std::fflush(stderr);
@@ -552,12 +590,4 @@ void set_demo_frame_observer(DemoFrameObserver observer) {
 
 bool demo_recording() {
     return session.installed && session.recording;
-}
-
-bool demo_playing() {
-    return session.installed && session.playing;
-}
-
-bool demo_ended() {
-    return player_ended();
 }

@@ -69,10 +69,11 @@ void demo_start_up(int* argc, char*** argv);
 // The timedemo turns the frame delay off and starts its clock.
 void demo_begin();
 
-// Completes the recording and the hash list, prints the timedemo's line and checks that a
-// playback ended where and as its recording did. Runs once; later calls return the same status:
-// 0; 3 when the playback went out of step with its demo (one line on standard error says
-// where); 2 when the recording could not be written in full (one line says why). A program
+// Completes the recording and the hash list, prints the timedemo's line (not for a playback
+// refused at its start, which ran no time) and checks that a playback ended where and as its
+// recording did. Runs once; later calls return the same status: 0; 3 when the playback went out
+// of step with its demo (one line on standard error says where); 2 when the recording, the hash
+// list or a frame's picture could not be written in full (one line each says why). A program
 // ended by a termination signal is not out of step: it stopped where it was told to.
 int demo_finish();
 
@@ -87,8 +88,6 @@ using DemoEndHandler = void (*)();
 void set_demo_end_handler(DemoEndHandler handler); // null: the default
 
 bool demo_recording();
-bool demo_playing();
-bool demo_ended(); // the played demo has run out
 
 // Called after every displayed frame with what the frame read; the flight reads the seed once
 // per frame and the menu never does, so `seed_reads` tells the two apart.

@@ -1,10 +1,13 @@
 #include "demo/format.h"
 
+#include "platform/whole_file.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +178,10 @@ size_t put_demo_end(uint32_t frames, uint64_t final_state, uint8_t* out) {
     put64(out + 5, final_state);
     return 13;
 }
+
+// What format.h and docs/demo-format.md say the unpacked pieces take.
+static_assert(sizeof(DemoFrame) == 28 && sizeof(DemoEvent) == 8 && sizeof(DemoRun) == 8,
+              "the unpacked sizes the documents give");
 
 size_t demo_memory(size_t frames, size_t keys, size_t events, size_t runs) {
     return frames * sizeof(DemoFrame) + keys * sizeof(uint16_t) + events * sizeof(DemoEvent) +
@@ -448,38 +455,22 @@ bool parse_demo(const uint8_t* data, size_t size, Demo* demo, std::string* error
 }
 
 bool load_demo(const char* path, Demo* demo, std::string* error) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
+    // Not blocking: a pipe with no writer yet is opened at once, and its wait for the writer is
+    // read_whole_file's, which a termination signal ends.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         *error = format("cannot open: %s", std::strerror(errno));
         return false;
     }
-    // A regular file's size is known first, so one too large is refused before anything is
-    // read, and the bytes land in one block of their own size. A pipe is read in chunks up to
-    // the same limit.
-    struct stat st {};
-    const bool regular = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-    if (regular && static_cast<unsigned long long>(st.st_size) > kDemoMaxFileSize) {
-        std::fclose(f);
+    std::vector<uint8_t> data;
+    const WholeFile read = read_whole_file(fd, kDemoMaxFileSize, &data);
+    const int err = errno;
+    ::close(fd);
+    if (read == WholeFile::kTooLarge) {
         *error = format("larger than a demo may be (%zu bytes at most)", kDemoMaxFileSize);
         return false;
     }
-    std::vector<uint8_t> data;
-    data.reserve(regular ? static_cast<size_t>(st.st_size) : 0);
-    uint8_t chunk[65536];
-    size_t n;
-    errno = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (data.size() + n > kDemoMaxFileSize) {
-            std::fclose(f);
-            *error = format("larger than a demo may be (%zu bytes at most)", kDemoMaxFileSize);
-            return false;
-        }
-        data.insert(data.end(), chunk, chunk + n);
-    }
-    bool failed = std::ferror(f);
-    int err = errno;
-    std::fclose(f);
-    if (failed) {
+    if (read == WholeFile::kFailed) {
         *error = format("cannot read: %s", std::strerror(err));
         return false;
     }

@@ -51,7 +51,7 @@ constexpr size_t kDemoKeyLimit = 323;                  // SDLK_LAST of SDL 1.2
 constexpr size_t kDemoMaxItem = 3 + 2 * kDemoKeyLimit; // the largest item: a full key snapshot
 constexpr size_t kDemoMaxFileSize = size_t(64) << 20;
 
-// What a playback may hold. The unpacked demo takes about 24 bytes a frame plus 8 for each event
+// What a playback may hold. The unpacked demo takes 28 bytes a frame plus 8 for each event
 // and tick run (a real session makes one to three of those a frame), so a file of a few bytes a
 // frame may unpack to many times its size. The frame count is capped, and so is the memory the
 // items need on average over the frames: whatever a file claims, playback asks for at most

@@ -1,8 +1,12 @@
 #include "demo/hashes.h"
 
 #include "demo/format.h"
+#include "flight/framework.h"
+#include "flight/hud_collision.h"
+#include "flight/kam_enemy.h"
+#include "flight/speed.h"
 #include "game/game_state.h"
-#include "platform/paths.h"
+#include "game/settings_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,22 +41,25 @@ uint64_t frame_hash(SDL_Surface* surface) {
 
 uint64_t demo_settings_fingerprint() {
     uint64_t h = kFnvOffset;
-    for (const char* name :
-         {"speed.ini", "Framework.ini", "Hud Collision.ini", "data/enemy/kam/stats.ini"}) {
-        h = fnv1a(h, name, std::strlen(name) + 1);
-        FILE* f = open_file(name, "rb");
-        if (!f) {
+    struct File {
+        const char* name;
+        size_t limit;
+    };
+    const File files[] = {{"speed.ini", kSpeedIniMaxBytes},
+                          {"Framework.ini", kFrameworkIniMaxBytes},
+                          {"Hud Collision.ini", kHudCollisionIniMaxBytes},
+                          {"data/enemy/kam/stats.ini", kEnemyStatsMaxBytes}};
+    for (const File& file : files) {
+        h = fnv1a(h, file.name, std::strlen(file.name) + 1);
+        // Read as the game reads it: within the file's limit, or not at all.
+        SettingsFile text(file.name, file.limit);
+        if (text.status() == SettingsFile::kOpen) {
+            h = fnv1a(h, text.bytes().data(), text.bytes().size());
+        } else if (text.status() == SettingsFile::kMissing) {
             h = fnv1a(h, "missing", 7);
-            continue;
+        } else {
+            h = fnv1a(h, "unread", 6);
         }
-        // Settings files are a few lines; a megabyte is more than any could sensibly hold.
-        char buf[4096];
-        size_t n, total = 0;
-        while (total < (1u << 20) && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-            h = fnv1a(h, buf, n);
-            total += n;
-        }
-        std::fclose(f);
     }
     const int reloads[3] = {bushwhackerHoldFire, hydraHoldFire, sonicaHoldFire};
     return fnv1a(h, reloads, sizeof reloads);

@@ -6,21 +6,20 @@
 
 namespace {
 
-struct TickStream {
+struct PlayedStream {
     uint32_t run = 0;  // index of the run being read
     uint32_t used = 0; // readings taken from it
     uint32_t last = 0; // the last value given out
 };
 
 struct Player {
-    bool loaded = false;
     bool ended = false;
     bool out_of_step = false;
     std::string path;
     Demo demo;
     uint32_t frame = 0;        // the frame whose input the game is reading
     uint32_t event_cursor = 0; // next event of the queue
-    TickStream seed, clock;
+    PlayedStream seed, clock;
     void (*on_end)() = nullptr;
 };
 
@@ -52,7 +51,7 @@ void end_of_demo() {
 }
 
 // The next reading of one tick stream in the current frame.
-uint32_t play_tick(const std::vector<DemoRun>& runs, uint32_t end, TickStream& s,
+uint32_t play_tick(const std::vector<DemoRun>& runs, uint32_t end, PlayedStream& s,
                    const char* what) {
     if (player.ended) {
         return s.last;
@@ -77,7 +76,7 @@ uint32_t play_tick(const std::vector<DemoRun>& runs, uint32_t end, TickStream& s
 }
 
 // True when every recorded reading of the frame has been taken.
-bool all_read(const std::vector<DemoRun>& runs, uint32_t end, const TickStream& s) {
+bool all_read(const std::vector<DemoRun>& runs, uint32_t end, const PlayedStream& s) {
     if (s.run >= end) {
         return true;
     }
@@ -119,13 +118,8 @@ bool player_load(const char* path, std::string* error) {
         return false;
     }
     player.path = path;
-    player.loaded = true;
     enter_frame(0);
     return true;
-}
-
-bool player_is_loaded() {
-    return player.loaded;
 }
 
 const Demo& player_demo() {
@@ -134,10 +128,6 @@ const Demo& player_demo() {
 
 void player_set_end(void (*on_end)()) {
     player.on_end = on_end;
-}
-
-bool player_ended() {
-    return player.ended;
 }
 
 bool player_next_event(DemoEvent* event) {

@@ -11,14 +11,12 @@
 
 // Loads and checks the whole demo (demo/format.h's limits). False with the reason in `error`.
 bool player_load(const char* path, std::string* error);
-bool player_is_loaded();
 const Demo& player_demo();
 
 // Called once when the game asks for a frame past the demo's end, or reads past the last whole
 // frame of a cut recording. It may end the program; if it returns, the game gets no keys, no
 // events and a clock that stands still.
 void player_set_end(void (*on_end)());
-bool player_ended();
 
 // The next event of the current frame; false when the frame has none left.
 bool player_next_event(DemoEvent* event);

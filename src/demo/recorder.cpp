@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-struct TickStream {
+struct RecordedStream {
     uint32_t written = 0; // value of the last run written
     uint32_t value = 0;   // the run being collected
     uint32_t count = 0;
@@ -22,7 +23,7 @@ struct Recorder {
     int failure = 0;
     bool full = false; // kDemoMaxFrames reached: the file ends at its last whole frame
     uint32_t frames = 0;
-    TickStream seed, clock;
+    RecordedStream seed, clock;
     uint16_t last_keys[kDemoKeyLimit];
     size_t last_keys_count = 0;
     DemoHeader header;
@@ -72,7 +73,7 @@ void commit(size_t n) {
     recorder.length += n;
 }
 
-void close_run(uint8_t tag, TickStream& s) {
+void close_run(uint8_t tag, RecordedStream& s) {
     if (s.count == 0) {
         return;
     }
@@ -81,7 +82,7 @@ void close_run(uint8_t tag, TickStream& s) {
     s.count = 0;
 }
 
-void tick(uint8_t tag, TickStream& s, uint32_t value) {
+void tick(uint8_t tag, RecordedStream& s, uint32_t value) {
     if (recorder.fd < 0 || recorder.full) {
         return;
     }
@@ -107,11 +108,20 @@ void write_header() {
 
 bool recorder_open(const char* path, std::string* error) {
     recorder_reset();
-    recorder.fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Not blocking: a pipe with no reader is refused at once instead of waiting for one.
+    recorder.fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (recorder.fd < 0) {
         *error = std::string("cannot write: ") + std::strerror(errno);
         return false;
     }
+    struct stat st {};
+    if (::fstat(recorder.fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        recorder_reset();
+        *error = "cannot write: a pipe cannot hold a recording (its header is written again at "
+                 "its start)";
+        return false;
+    }
+    ::fcntl(recorder.fd, F_SETFL, ::fcntl(recorder.fd, F_GETFL) & ~O_NONBLOCK);
     std::snprintf(recorder.path, sizeof recorder.path, "%s", path);
     // Provisional: the display is not open yet.
     recorder.header.width = 0;
@@ -119,10 +129,6 @@ bool recorder_open(const char* path, std::string* error) {
     commit(put_demo_header(recorder.header, space()));
     flush();
     return true;
-}
-
-bool recorder_is_open() {
-    return recorder.fd >= 0;
 }
 
 void recorder_set_header(const DemoHeader& header) {

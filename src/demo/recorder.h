@@ -1,8 +1,11 @@
 // The recorder: a session's input written into a demo file while the game runs, so that what is
-// on disk always plays. The header goes first (a provisional one at once, the real one as soon
-// as the display is open), and every frame is written whole with one write(2) when its key
-// snapshot closes it: a recording ended by a kill, a crash or a full disk plays back to its last
-// whole frame (demo/format.h). Nothing is allocated after the file is opened.
+// in the file always plays. The header goes first (a provisional one at once, the real one as
+// soon as the display is open), and every frame is written whole with one write(2) when its key
+// snapshot closes it: a recording ended by a kill, a crash of the game or a full disk plays back
+// to its last whole frame (demo/format.h). The writes are the kernel's to put on the disk (there
+// is no fsync): a power loss or a crash of the whole system may take the last seconds, and what
+// is left is still a prefix that plays. A pipe is refused when the file is opened: the header is
+// written again at the start. Nothing is allocated after the file is opened.
 #pragma once
 
 #include "demo/format.h"
@@ -12,9 +15,9 @@
 #include <string>
 
 // Creates or empties `path` and writes the provisional header (display 0 x 0: a recording that
-// ends before the game began says so). False with "cannot write: reason" in `error`.
+// ends before the game began says so). False with "cannot write: reason" in `error`, at once for
+// a pipe (with a reader or without: the open does not wait for one).
 bool recorder_open(const char* path, std::string* error);
-bool recorder_is_open();
 
 // Writes the real header over the provisional one, at once.
 void recorder_set_header(const DemoHeader& header);

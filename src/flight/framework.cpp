@@ -1,7 +1,6 @@
 #include "flight/framework.h"
 
 #include "game/settings_file.h"
-#include "platform/paths.h"
 
 #include <cstdio>
 
@@ -9,7 +8,11 @@ int whx, why, w1sx, w1sy, w2sx, w2sy, w3sx, w3sy, ss1x, ss1y, ss2x, ss2y, framex
     ssx, ssy;
 
 void get_posit() {
-    FILE* f = open_file("Framework.ini", "r");
+    SettingsFile file("Framework.ini", kFrameworkIniMaxBytes);
+    if (file.report("the HUD's positions stay at the top left corner")) {
+        return;
+    }
+    FILE* f = file.stream();
     if (!f) {
         return;
     }
@@ -22,5 +25,4 @@ void get_posit() {
             break;
         }
     }
-    std::fclose(f);
 }

@@ -75,7 +75,12 @@ void apply_y_rule(const hud_col& r) {
 void get_hcol() {
     write_values_inf();
 
-    FILE* f = open_file("Hud Collision.ini", "r");
+    SettingsFile file("Hud Collision.ini", kHudCollisionIniMaxBytes);
+    if (file.report("the cockpit frame holds the ship back nowhere")) {
+        num_col = 0;
+        return;
+    }
+    FILE* f = file.stream();
     if (!f) {
         return;
     }
@@ -92,7 +97,6 @@ void get_hcol() {
         ++read;
     }
     num_col = read;
-    std::fclose(f);
 }
 
 void check_hcol() {

@@ -71,14 +71,23 @@ void Kam_Enemy::Init(const char* f, SDL_Surface* scr) {
     die.setSpeed(1.0f);
 
     build_path(direc, dir_name, "/stats.ini");
-    if (FILE* stats = open_file(direc, "r")) {
+    // Every enemy of a kind loads the same file: a file over its limit is told of once.
+    static char said[sizeof direc] = "";
+    SettingsFile stats(direc, kEnemyStatsMaxBytes);
+    if (stats.status() == SettingsFile::kOpen) {
+        said[0] = '\0';
         // A value that cannot be read ends the reading; it and the ones after it keep their
         // old values.
-        if (read_entry(stats, spd) && read_entry(stats, hp)) {
+        FILE* f = stats.stream();
+        if (read_entry(f, spd) && read_entry(f, hp)) {
             bhp = hp;
-            read_entry(stats, dir);
+            read_entry(f, dir);
         }
-        std::fclose(stats);
+    } else if (!stats.problem().empty()) {
+        if (std::strcmp(said, direc) != 0) {
+            std::snprintf(said, sizeof said, "%s", direc);
+            stats.report("the enemy keeps its speed, hit points and heading");
+        }
     }
 
     if (log) {

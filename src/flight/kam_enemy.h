@@ -3,6 +3,13 @@
 
 #include "engine/csprite.h"
 
+#include <cstddef>
+
+// The largest "stats.ini" read (the real one is some 160 bytes); a larger one is not read, and
+// the enemy keeps its numbers as for a file whose first value is broken, after one line on
+// standard error (once, however many enemies load it).
+constexpr size_t kEnemyStatsMaxBytes = 4096;
+
 class Kam_Enemy {
   public:
     // Loads the three looks from `f` ("norm", "die", "hit"), reads "stats.ini" and logs the

@@ -1,7 +1,6 @@
 #include "game/pad_settings.h"
 
 #include "game/settings_file.h"
-#include "platform/paths.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -197,7 +196,11 @@ bool read_pad_settings(FILE* f, PadMapping* out, std::string* why) {
 
 PadMapping load_pad_settings() {
     PadMapping m = default_pad_mapping();
-    FILE* f = open_file("Gamepad.ini", "r");
+    SettingsFile file("Gamepad.ini", static_cast<size_t>(kPadSettingsMaxBytes));
+    if (file.report("the pad keeps its default mapping")) {
+        return m;
+    }
+    FILE* f = file.stream();
     if (!f) {
         return m;
     }
@@ -206,7 +209,6 @@ PadMapping load_pad_settings() {
         std::fprintf(stderr, "korvessa: Gamepad.ini: %s; the pad keeps its default mapping\n",
                      why.c_str());
     }
-    std::fclose(f);
     return m;
 }
 

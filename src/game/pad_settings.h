@@ -9,7 +9,8 @@
 // not also Enter there.
 //
 // "Gamepad.ini" holds the mapping. The file is optional; without it, or when it cannot be read as
-// a whole, the pad keeps its default mapping.
+// a whole (a file larger than kPadSettingsMaxBytes, 16 KiB, is not read at all), the pad keeps
+// its default mapping.
 #pragma once
 
 #include "platform/joystick.h"

@@ -1,7 +1,57 @@
 #include "game/settings_file.h"
 
+#include "platform/paths.h"
+#include "platform/whole_file.h"
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+
+SettingsFile::SettingsFile(const char* name, size_t limit) : name_(name ? name : "") {
+    FILE* f = open_file(name, "rb");
+    if (!f) {
+        return; // kMissing
+    }
+    const WholeFile read = read_whole_file(fileno(f), limit, &bytes_);
+    const int err = errno;
+    std::fclose(f);
+    if (read == WholeFile::kTooLarge) {
+        status_ = kTooLarge;
+        problem_ = "larger than " + std::to_string(limit) + " bytes";
+        bytes_.clear();
+        return;
+    }
+    if (read == WholeFile::kRead) {
+        // An empty file is an empty stream; fmemopen wants room for at least one byte.
+        if (bytes_.empty()) {
+            bytes_.reserve(1);
+        }
+        stream_ = ::fmemopen(bytes_.data(), bytes_.size(), "r");
+    }
+    if (!stream_) {
+        status_ = kUnreadable;
+        problem_ =
+            std::string("cannot read: ") + std::strerror(read == WholeFile::kRead ? errno : err);
+        bytes_.clear();
+        return;
+    }
+    status_ = kOpen;
+}
+
+SettingsFile::~SettingsFile() {
+    if (stream_) {
+        std::fclose(stream_);
+    }
+}
+
+bool SettingsFile::report(const char* consequence) const {
+    if (problem_.empty()) {
+        return false;
+    }
+    std::fprintf(stderr, "korvessa: %s: %s; %s\n", name_.c_str(), problem_.c_str(), consequence);
+    return true;
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "game/sound.h"
 #include "menu/options_screen.h"
 #include "platform/input.h"
+#include "platform/ticks.h"
 
 #include <SDL.h>
 
@@ -33,7 +34,7 @@ namespace {
 constexpr int kMenuStars = 15;
 
 MenuClock menu_clock = SDL_GetTicks;
-MenuWait menu_wait = SDL_Delay;
+MenuWait menu_wait = wait_ms;
 
 // Waits out what is left of the shortest menu frame that began at `start`.
 void pace_menu_frame(Uint32 start) {
@@ -272,5 +273,5 @@ void Menu() {
 
 void set_menu_timing_for_tests(MenuClock clock, MenuWait wait) {
     menu_clock = clock ? clock : SDL_GetTicks;
-    menu_wait = wait ? wait : SDL_Delay;
+    menu_wait = wait ? wait : wait_ms;
 }

@@ -26,8 +26,8 @@ constexpr int kMenuKeyPause = 10;
 // 0 lets it run as fast as the display flips (tests, the timedemo).
 extern int menu_frame_ms;
 
-// The clock and the wait the menu paces itself with (SDL_GetTicks and SDL_Delay); tests put
-// their own in, null puts SDL's back.
+// The clock and the wait the menu paces itself with (SDL_GetTicks and platform/ticks.h's wait_ms,
+// which a termination signal cuts short); tests put their own in, null puts these back.
 using MenuClock = Uint32 (*)();
 using MenuWait = void (*)(Uint32 ms);
 void set_menu_timing_for_tests(MenuClock clock, MenuWait wait);

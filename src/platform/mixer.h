@@ -105,15 +105,19 @@ class Mixer {
 
     // Mixes the next `frames` stereo frames (interleaved left, right) into `out`. A mix that
     // stays below kCeiling comes out exactly as summed; a louder one (many shots and echoes at
-    // once) is turned down to the ceiling instead of being cut off at the rails, and comes back
-    // to full level over about a tenth of a second once it is quieter again.
+    // once) is turned down to the ceiling instead of being cut off at the rails, and glides back
+    // to full level once it is quieter again: the gain's shortfall shrinks by a factor e every
+    // kRelease (0.1 s), so at the game's 32 kHz the 16-bit output is the exact sum again some
+    // 0.8 s after a light limiting and at most about 1.1 s after the heaviest (the gain itself is
+    // exactly 1 again after at most about 1.7 s).
     void render(int16_t* out, size_t frames);
 
     // The loudest the output ever gets, as a fraction of full scale (-2.5 dBFS). The room above
     // it is for the device: a sound card at 44.1 or 48 kHz resamples the mix, and the peaks it
     // finds between our frames stand up to a tenth above them when many shots are limited.
     static constexpr float kCeiling = 0.75f;
-    // How fast the limiter's gain recovers: the time constant of its return to 1, in seconds.
+    // How fast the limiter's gain recovers: the time constant of its return to 1, in seconds
+    // (not the time it takes: see render).
     static constexpr float kRelease = 0.1f;
 
   private:

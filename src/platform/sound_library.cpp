@@ -3,9 +3,9 @@
 #include "platform/alsa_quiet.h"
 #include "platform/mixer.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -59,35 +59,15 @@ bool encoding_of(Uint16 format, PcmEncoding& encoding) {
     }
 }
 
-// Reads the whole file, at most `limit` bytes. The buffer is reserved once from the file's
-// length, so a song is not copied from one growing buffer to the next while it loads (each copy
-// a heap block the size of the song, left behind in the game's memory).
-bool read_whole_file(const char* name, std::vector<unsigned char>& bytes, size_t limit) {
+// Reads the whole file, at most `limit` bytes (platform/whole_file.h): the buffer is reserved
+// once from the file's length, so a song is not copied from one growing buffer to the next while
+// it loads (each copy a heap block the size of the song, left behind in the game's memory).
+bool read_sound_file(const char* name, std::vector<unsigned char>& bytes, size_t limit) {
     FILE* f = open_file(name, "rb");
     if (!f) {
         return false;
     }
-    struct stat st;
-    if (::fstat(fileno(f), &st) == 0 && st.st_size > 0) {
-        if (static_cast<unsigned long long>(st.st_size) > limit) {
-            std::fclose(f); // too long to be read whole: no need to read up to the limit first
-            return false;
-        }
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    }
-    unsigned char chunk[16384];
-    size_t got;
-    bool ok = true;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (bytes.size() + got > limit) {
-            ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    if (std::ferror(f)) {
-        ok = false;
-    }
+    const bool ok = read_whole_file(fileno(f), limit, &bytes) == WholeFile::kRead;
     std::fclose(f);
     return ok;
 }
@@ -211,7 +191,7 @@ FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned mode, in
         return nullptr;
     }
     std::vector<unsigned char> file;
-    if (!read_whole_file(name, file, kMaxSampleBytes)) {
+    if (!read_sound_file(name, file, kMaxSampleBytes)) {
         return nullptr;
     }
     fit_riff_chunks(file);
@@ -263,7 +243,7 @@ FMUSIC_MODULE* FMUSIC_LoadSong(const char* name) {
         return nullptr;
     }
     std::vector<unsigned char> bytes;
-    if (!read_whole_file(name, bytes, static_cast<size_t>(kMaxSongBytes))) {
+    if (!read_sound_file(name, bytes, static_cast<size_t>(kMaxSongBytes))) {
         return nullptr;
     }
     return make_module(bytes.data(), bytes.size()).release();

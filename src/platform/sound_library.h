@@ -26,7 +26,9 @@ float FSOUND_GetVersion();
 // channel count it cannot work with).
 bool FSOUND_Init(int mixrate, int maxchannels, unsigned flags);
 
-// The rate the library mixes at, in Hz: the one FSOUND_Init was given last.
+// The rate the library mixes at, in Hz: the last one FSOUND_Init accepted (32000 before any; a
+// refused rate and FSOUND_Close leave it). The sound device may play at another rate: SDL
+// converts the mix to it.
 int FSOUND_GetMixRate();
 
 // Closes the sound output and forgets every channel and playing song. Loaded samples and songs

@@ -1,6 +1,6 @@
 #include "platform/ticks.h"
 
-#include <SDL.h>
+#include "platform/signals.h"
 
 #include <ctime>
 
@@ -31,7 +31,7 @@ void wait_ms(uint32_t ms) {
     if (wait_sink) {
         wait_sink(ms);
     } else {
-        SDL_Delay(ms);
+        sleep_unless_terminated(ms);
     }
 }
 

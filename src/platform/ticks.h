@@ -11,8 +11,11 @@ uint32_t GetTickCount();
 using TickSource = uint32_t (*)();
 void set_tick_source(TickSource source);
 
-// Waits `ms` milliseconds (SDL_Delay), or hands the wait to the installed sink: tests see the
-// flight's frame pause through it rather than sleeping it.
+// The pause that paces the flight's and the menu's frames: waits `ms` milliseconds, as long as
+// SDL_Delay would, but ends early when a termination signal is noted (platform/signals.h), so
+// even a frame delay of days ends within a frame of it; the frame then runs on to its key
+// snapshot, which acts on the signal. Or it hands the wait to the installed sink: tests see the
+// pauses through it rather than sleeping them.
 void wait_ms(uint32_t ms);
 using WaitSink = void (*)(uint32_t ms);
-void set_wait_sink(WaitSink sink); // null: SDL_Delay again
+void set_wait_sink(WaitSink sink); // null: the real wait again

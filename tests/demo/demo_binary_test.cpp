@@ -272,6 +272,68 @@ TEST(DemoBinary, AWriteErrorWhileRecordingEndsWithStatus2) {
     EXPECT_EQ(r.err, "korvessa: /dev/full: cannot write the demo: No space left on device\n");
 }
 
+// Frame hashes and pictures that cannot be written end the run with status 2 and one line, as a
+// recording does; so does a pipe with no reader, at once instead of waiting for one.
+struct WriteError {
+    const char* name;
+    const char* env;     // what to write where
+    const char* to_full; // a file name in the working directory made a link to /dev/full, or ""
+    const char* fifo;    // a pipe made in the working directory, or ""
+    const char* err;     // the one line, or its beginning when it ends with SDL's own words
+    bool whole_line;
+};
+
+void PrintTo(const WriteError& w, std::ostream* os) {
+    *os << w.name;
+}
+
+const WriteError kWriteErrors[] = {
+    {"HashesOnAFullDisk", "KORVESSA_FRAME_HASHES=/dev/full", "", "",
+     "korvessa: /dev/full: cannot write the frame hashes: No space left on device\n", true},
+    {"APictureOnAFullDisk", "KORVESSA_FRAME_SHOTS=5,2", "frame-2.bmp", "",
+     "korvessa: frame-2.bmp: cannot write the frame's picture: ", false},
+    {"HashesIntoAPipeWithNoReader", "KORVESSA_FRAME_HASHES=h.pipe", "", "h.pipe",
+     "korvessa: h.pipe: cannot write: No such device or address\n", true},
+    {"ARecordingIntoAPipeWithNoReader", "KORVESSA_RECORD=r.pipe", "", "r.pipe",
+     "korvessa: r.pipe: cannot write: No such device or address\n", true},
+};
+
+class DemoWriteError : public ::testing::TestWithParam<WriteError> {};
+
+TEST_P(DemoWriteError, EndsWithStatus2AndOneLine) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    const WriteError& w = GetParam();
+    TempDir dir(false);
+    link_game_data(dir);
+    make_demo(dir, "d.kvd", "frames 1 keys=RETURN\nframes 6 keys=SPACE\n");
+    if (*w.to_full) {
+        ASSERT_EQ(symlink("/dev/full", (dir.path() + "/" + w.to_full).c_str()), 0);
+    }
+    if (*w.fifo) {
+        ASSERT_EQ(mkfifo((dir.path() + "/" + w.fifo).c_str(), 0644), 0);
+    }
+    RunResult r = run_game_binary(dir.path(), {}, "", 60, {"KORVESSA_PLAYDEMO=d.kvd", w.env});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_status, 2);
+    if (w.whole_line) {
+        EXPECT_EQ(r.err, w.err);
+    } else {
+        EXPECT_EQ(r.err.rfind(w.err, 0), 0u) << r.err;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+    }
+    if (*w.to_full) {
+        // The frames that could be written still are.
+        EXPECT_EQ(dir.read("frame-5.bmp").compare(0, 2, "BM"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DemoWriteError, ::testing::ValuesIn(kWriteErrors),
+                         [](const ::testing::TestParamInfo<WriteError>& i) {
+                             return std::string(i.param.name);
+                         });
+
 // ---------------------------------------------------------------------------------------------
 // Out of step: a recording altered after the fact, played back by the real game, ends with
 // status 3 and one line that says how.
@@ -570,6 +632,67 @@ TEST(DemoBinary, APlaybackOnOtherSettingsIsRefused) {
                         "Framework.ini, Hud Collision.ini, stats.ini or the reloads in "
                         "Options.ini differ)\n");
 }
+
+// A timedemo refused at its start says why in its one line and prints no timedemo line: it ran
+// no time to tell of.
+struct TimedemoRefusal {
+    const char* name;
+    bool other_speed_ini; // the settings differ from the recorded ones
+    int cur_res;          // the display mode written into the recording's header, or -1
+    const char* err;
+};
+
+void PrintTo(const TimedemoRefusal& t, std::ostream* os) {
+    *os << t.name;
+}
+
+const TimedemoRefusal kTimedemoRefusals[] = {
+    {"OtherSettings", true, -1,
+     "korvessa: run.kvd: recorded with other settings (speed.ini, Framework.ini, Hud "
+     "Collision.ini, stats.ini or the reloads in Options.ini differ)\n"},
+    {"AnotherDisplayMode", false, 3,
+     "korvessa: run.kvd: recorded in display mode 3, this start is in 2\n"},
+};
+
+class RefusedTimedemo : public ::testing::TestWithParam<TimedemoRefusal> {};
+
+TEST_P(RefusedTimedemo, PrintsItsOneLineAndNoTimedemoLine) {
+    if (!have_game_data()) {
+        GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR;
+    }
+    const TimedemoRefusal& t = GetParam();
+    TempDir recorded(false);
+    link_game_data(recorded);
+    make_demo(recorded, "drive.kvd", "frames 1 keys=RETURN\nframes 5 keys=SPACE\n");
+    RunResult rec = run_game_binary(recorded.path(), {}, "", 60,
+                                    {"KORVESSA_PLAYDEMO=drive.kvd", "KORVESSA_RECORD=run.kvd"});
+    ASSERT_EQ(rec.exit_status, 0) << rec.err;
+
+    TempDir other(false);
+    link_game_data(other);
+    if (t.other_speed_ini) {
+        ASSERT_EQ(unlink((other.path() + "/speed.ini").c_str()), 0);
+        other.write("speed.ini",
+                    read_file(std::string(KORVESSA_GAME_DIR) + "/speed.ini") + "\n9\n");
+    }
+    std::string bytes = recorded.read("run.kvd");
+    ASSERT_GT(bytes.size(), 18u);
+    if (t.cur_res >= 0) {
+        bytes[16] = static_cast<char>(t.cur_res); // the header's cur_res, little-endian
+        bytes[17] = 0;
+    }
+    other.write("run.kvd", bytes);
+    RunResult r = run_game_binary(other.path(), {}, "", 60, {"KORVESSA_TIMEDEMO=run.kvd"});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, t.err);
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, RefusedTimedemo, ::testing::ValuesIn(kTimedemoRefusals),
+                         [](const ::testing::TestParamInfo<TimedemoRefusal>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // The committed demo: made from its script, and showing the frames of its hash list. Both are
