@@ -2,7 +2,6 @@
 
 #include "game/pad_settings.h"
 #include "game/settings_file.h"
-#include "platform/paths.h"
 
 #include <cctype>
 #include <cstring>
@@ -273,14 +272,14 @@ bool read_key_settings(FILE* f, KeyMap* out, std::string* why) {
 }
 
 const SDLKey* load_key_settings() {
-    FILE* f = open_file("Keys.ini", "r");
-    if (!f) {
+    // Read whole within its limit, as every settings file is: a pipe or a device in its place is
+    // no file at all, and an oversized file is not read.
+    SettingsFile file("Keys.ini", static_cast<size_t>(kKeySettingsMaxBytes));
+    if (file.report("every key keeps its own meaning") || !file.stream()) {
         return nullptr;
     }
     std::string why;
-    const bool ok = read_key_settings(f, &loaded, &why);
-    std::fclose(f);
-    if (!ok) {
+    if (!read_key_settings(file.stream(), &loaded, &why)) {
         std::fprintf(stderr, "korvessa: Keys.ini: %s; every key keeps its own meaning\n",
                      why.c_str());
         return nullptr;

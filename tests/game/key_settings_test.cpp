@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -289,6 +290,26 @@ TEST(KeySettingsFile, ABrokenFileMeansNoTableAndOneLine) {
 TEST(KeySettingsFile, ADirectoryForAFileIsMissing) {
     TempDir dir;
     dir.write("Keys.ini/x", "Fire a\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_key_settings(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(KeySettingsFile, AFileOverItsLimitIsNotReadAndSaysSoOnce) {
+    TempDir dir;
+    // A good first line, then padding past the limit: nothing of it may be taken.
+    dir.write("Keys.ini", "Fire a\n" + std::string(kKeySettingsMaxBytes, '#'));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_key_settings(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "korvessa: Keys.ini: larger than " + std::to_string(kKeySettingsMaxBytes) +
+                  " bytes; every key keeps its own meaning\n");
+}
+
+TEST(KeySettingsFile, APipeForAFileIsMissingAndNeverWaitedOn) {
+    TempDir dir;
+    // A pipe with no writer: opening it to read would wait for ever.
+    ASSERT_EQ(mkfifo((dir.path() + "/Keys.ini").c_str(), 0600), 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(load_key_settings(), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
