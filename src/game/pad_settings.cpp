@@ -172,10 +172,6 @@ void set_pad_mapping(const PadMapping& mapping) {
     tell_the_pad();
 }
 
-const PadMapping& pad_mapping() {
-    return mapping_in_play;
-}
-
 void set_pad_screen(PadScreen screen) {
     if (screen == screen_showing && told) {
         return;

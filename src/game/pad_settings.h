@@ -44,7 +44,6 @@ PadKeys pad_keys_for(const PadMapping& mapping, PadScreen screen);
 
 // The mapping in play, and the screen showing: the pad is told the keys of both.
 void set_pad_mapping(const PadMapping& mapping);
-const PadMapping& pad_mapping();
 // Called by the menu and the flight before they read their input each frame.
 void set_pad_screen(PadScreen screen);
 

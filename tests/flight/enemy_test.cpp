@@ -360,8 +360,12 @@ INSTANTIATE_TEST_SUITE_P(
                   6, 9},
         StatsCase{"LabelsOf100Characters",
                   words(100) + "4\n" + words(100) + "9\n" + words(100) + "6\n", 4, 9, 6, 9},
-        StatsCase{"LabelsOf5000Characters",
-                  words(5000) + "4\n" + words(5000) + "9\n" + words(5000) + "6\n", 4, 9, 6, 9},
+        // Words far longer than the label buffer, the whole file still within its 4 KiB.
+        StatsCase{"LabelsOf400Characters",
+                  words(400) + "4\n" + words(400) + "9\n" + words(400) + "6\n", 4, 9, 6, 9},
+        // Over the limit the file is not read at all: the enemy has no stats, as without one.
+        StatsCase{"LabelsOf5000CharactersOverTheLimit",
+                  words(5000) + "4\n" + words(5000) + "9\n" + words(5000) + "6\n", 0, 0, 0, 0},
         StatsCase{"AnyWhiteSpaceAndTrailingNotes",
                   "a\tb\n\nc 5 d e f\r\n7 g h i -1 notes after the last 9 9", 5, 7, -1, 7},
         StatsCase{"SignsAndHugeNumbers", "a b c +2 d e f 99999999999 g h i -3", 2, INT_MAX, -3,
