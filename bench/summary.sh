@@ -18,6 +18,9 @@
 #                               the committed demo, less the bare program's, on the same X
 #                               display, in MB (bench_startup; target at most 20)
 #
+# Above them, among other lines, the flight frame step by step: each of its twenty steps' median
+# time and its share of the clear-and-present frame (bench_flight_frame's BM_FlightFrameSteps).
+#
 # The last two are measured on an X display because that is where a player meets them. The one
 # in DISPLAY is used when it answers; otherwise an Xvfb of our own is started for the run (and
 # stopped after it), so the summary runs headless all the same. Sound stays on the dummy driver.
@@ -91,6 +94,7 @@ frame_ratio="n/a"
 if [ "$have_flight_frame" = 1 ]; then
   echo "flight frame (load average $(load)):"
   csv=$("$bench_dir/bench_flight_frame" --benchmark_format=csv --benchmark_repetitions=5 \
+          --benchmark_filter='^BM_(FlightFrameVsPresent|FlightFrameFullLoad|ClearAndPresent)(/|$)' \
           --benchmark_report_aggregates_only=true 2>/dev/null || true)
   r=$(printf '%s\n' "$csv" | awk -F, '
       { gsub(/"/, "") }
@@ -123,6 +127,26 @@ if [ "$have_flight_frame" = 1 ]; then
                "median of the pairs on the processor clock %.3f\n",
                $(idx["frame_us"]), $(idx["present_us"]), $(idx["frame_cpu_us"]),
                $(idx["present_cpu_us"]), $(idx["frame_vs_present_cpu_ratio"])
+        exit
+      }'
+  # The frame step by step (BM_FlightFrameSteps): each step's median time and its share of the
+  # bare frame, in the units of the ratio, so that a frame that grew names the step that did.
+  steps=$("$bench_dir/bench_flight_frame" --benchmark_format=csv \
+            --benchmark_filter='^BM_FlightFrameSteps(/|$)' 2>/dev/null || true)
+  printf '%s\n' "$steps" | awk -F, '
+      { gsub(/"/, "") }
+      $1 == "name" { for (i = 1; i <= NF; i++) idx[$i] = i; n = NF; next }
+      $1 ~ /^BM_FlightFrameSteps/ && ("present_us" in idx) {
+        printf "flight frame step by step (median us, share of a clear-and-present frame of " \
+               "%.0f us):\n", $(idx["present_us"])
+        for (i = 1; i <= n; i++) {
+          for (name in idx) {
+            if (idx[name] == i && name ~ /^s[0-9][0-9]_.*_us$/) {
+              step = substr(name, 1, length(name) - 3)
+              printf "  %-22s %8.1f  %.3f\n", step, $(idx[name]), $(idx[step "_vs_present"])
+            }
+          }
+        }
         exit
       }'
   if [ -n "$r" ]; then
