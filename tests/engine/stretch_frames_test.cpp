@@ -273,8 +273,8 @@ TEST_F(StretchFramesLimits, FramesShowingTheSamePictureShareTheirStretches) {
 }
 
 // Letting go of a set frees every frame's surface and every set of stretches once, shared ones
-// included (the sanitizer build sees a second delete or one left behind), and leaves the set
-// empty, to be loaded again.
+// included (the sanitizer build sees a second delete), and leaves the set empty, to be loaded
+// again.
 TEST_F(StretchFramesLimits, ReleasingASetLetsGoOfSharedStretchesOnce) {
     dir.write("set/info", "");
     const std::vector<Rgb> a = pattern(6, 5);
@@ -288,8 +288,19 @@ TEST_F(StretchFramesLimits, ReleasingASetLetsGoOfSharedStretchesOnce) {
     ASSERT_EQ(base.mAnim[2].runs, base.mAnim[0].runs);
     ASSERT_EQ(base.mAnim[4].runs, base.mAnim[0].runs);
     ASSERT_NE(base.mAnim[3].image, nullptr);
-    ASSERT_NE(base.frame_image(0), nullptr); // made whole, and let go with its stretches
+    // Each picture is held once more here, so that its count shows whether the set let go of
+    // it: the surface of its own, and the pictures made whole, which go with their stretches.
+    SDL_Surface* held[] = {base.mAnim[3].image, base.frame_image(0), base.frame_image(1)};
+    for (SDL_Surface* s : held) {
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->refcount, 1);
+        ++s->refcount;
+    }
     base.release();
+    for (SDL_Surface* s : held) {
+        EXPECT_EQ(s->refcount, 1) << "let go of once by the set";
+        SDL_FreeSurface(s);
+    }
     EXPECT_EQ(base.mAnim, nullptr);
     EXPECT_EQ(base.mBuilt, 0);
     EXPECT_EQ(base.mNumframes, 0);
