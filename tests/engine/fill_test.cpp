@@ -71,8 +71,8 @@ TEST_P(Fill, LeavesTheBytesSdlLeaves) {
 }
 
 // Black and a colour with bits in the fourth byte; the whole surface, its rows padded, and clip
-// rectangles that leave rows, columns or both, down to a single pixel; a 16-bit surface, which
-// SDL fills.
+// rectangles that leave rows, columns or both, down to a single pixel; rows whose pitch is no
+// whole number of pixels and a 16-bit surface, both of which SDL fills.
 const FillCase kFills[] = {
     {"WholeBlack", 37, 11, 32, 0, 0x00000000u, {0, 0, 0, 0}},
     {"WholeColour", 37, 11, 32, 0, 0x7a123456u, {0, 0, 0, 0}},
@@ -83,6 +83,7 @@ const FillCase kFills[] = {
     {"ClipInsideBlack", 37, 11, 32, 0, 0x00000000u, {1, 1, 35, 9}},
     {"ClipInsideColour", 37, 11, 32, 8, 0x00102030u, {4, 2, 9, 6}},
     {"ClipOfOnePixel", 37, 11, 32, 0, 0x00000000u, {36, 10, 1, 1}},
+    {"RowsOfAnOddNumberOfBytes", 9, 5, 32, 2, 0x00445566u, {0, 0, 0, 0}},
     {"SixteenBits", 21, 9, 16, 2, 0x1234u, {2, 1, 15, 6}},
 };
 
