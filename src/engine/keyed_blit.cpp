@@ -55,7 +55,20 @@ int run_end(const Uint32* row, int x, int w, Uint32 key, bool in_key) {
 // copied one by one. Long ones go to memcpy.
 inline void copy_pixels(Uint32* dst, const Uint32* src, size_t n) {
 #ifdef __SSE2__
-    if (n >= 4 && n <= 64) {
+    if (n >= 4 && n <= 16) {
+        // Two blocks from the front and two from the back, overlapping as they must.
+        const size_t back = n > 8 ? n - 8 : 0;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + (n > 8 ? 4 : 0)));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + back));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (n > 8 ? 4 : 0)), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + back), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), d);
+        return;
+    }
+    if (n > 16 && n <= 64) {
         const size_t last = n - 4;
         for (size_t i = 0; i < last; i += 4) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
