@@ -334,6 +334,8 @@ void BM_FlightFrameSteps(benchmark::State& state) {
         t.reserve(kMaxFrames);
     }
     std::vector<double>& bare = times[kFrameStepCount];
+    std::vector<double> pair_ratios;
+    pair_ratios.reserve(kMaxFrames);
     long frames = 0;
     for (auto _ : state) {
         keep_every_slot_busy();
@@ -359,6 +361,9 @@ void BM_FlightFrameSteps(benchmark::State& state) {
         const double t2 = now_seconds(CLOCK_MONOTONIC);
         if (keep) {
             bare.push_back(t2 - t);
+            if (t2 > t) {
+                pair_ratios.push_back((t - t0) / (t2 - t));
+            }
         }
         state.SetIterationTime(t - t0);
         ++frames;
@@ -369,6 +374,8 @@ void BM_FlightFrameSteps(benchmark::State& state) {
     }
     const double bare_median = median_of(bare);
     state.counters["present_us"] = 1e6 * bare_median;
+    // The whole frame as BM_FlightFrameVsPresent measures it, the clock reads included.
+    state.counters["stepped_frame_vs_present"] = median_of(pair_ratios);
     for (int i = 0; i < kFrameStepCount; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "s%02d_%s", i + 1, kFrameSteps[i].name);

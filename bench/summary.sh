@@ -138,7 +138,8 @@ if [ "$have_flight_frame" = 1 ]; then
       $1 == "name" { for (i = 1; i <= NF; i++) idx[$i] = i; n = NF; next }
       $1 ~ /^BM_FlightFrameSteps/ && ("present_us" in idx) {
         printf "flight frame step by step (median us, share of a clear-and-present frame of " \
-               "%.0f us):\n", $(idx["present_us"])
+               "%.0f us; the whole stepped frame %.3f of it):\n", $(idx["present_us"]),
+               $(idx["stepped_frame_vs_present"])
         for (i = 1; i <= n; i++) {
           for (name in idx) {
             if (idx[name] == i && name ~ /^s[0-9][0-9]_.*_us$/) {
