@@ -13,6 +13,9 @@
 // counter "frame_vs_present_ratio" is the median over the pairs of the full frame's time over
 // the bare frame's. A frame that lost its core to another program for a while is one outlier
 // among hundreds of pairs, not a weight on the whole sum.
+// BM_FlightFrameSteps runs the same frame one step at a time (the twenty steps of DrawScene, in
+// its own table) and gives each step's median time, alone and as a share of the bare frame, so
+// that a frame that grows names the step that grew.
 // BM_FlightFrameFullLoad and BM_ClearAndPresent measure each on its own, for reference.
 //
 // Every allocation of the process goes through the malloc family below. "allocs_per_frame"
@@ -38,6 +41,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -315,6 +319,74 @@ void BM_FlightFrameVsPresent(benchmark::State& state) {
     report_allocations(state, frames * 2, warm);
 }
 
+// The frame step by step, each step timed on its own, with a bare frame after every full one as
+// in BM_FlightFrameVsPresent. For every step: "sNN_<name>_us", the median of its time over the
+// frames, and "sNN_<name>_vs_present", that over the median bare frame, in the units of
+// frame_vs_present_ratio: the shares add up to about that ratio (a little more, for the clock
+// reads between the steps). Medians, so that a frame that lost its core for a while does not
+// weigh on the step it lost it in. A frame that grows names its step here.
+void BM_FlightFrameSteps(benchmark::State& state) {
+    const long warm = warm_up();
+    // Room for the times of every frame before the timing starts: growing would allocate.
+    constexpr size_t kMaxFrames = 1 << 14;
+    std::vector<double> times[kFrameStepCount + 1];
+    for (std::vector<double>& t : times) {
+        t.reserve(kMaxFrames);
+    }
+    std::vector<double>& bare = times[kFrameStepCount];
+    std::vector<double> pair_ratios;
+    pair_ratios.reserve(kMaxFrames);
+    long frames = 0;
+    for (auto _ : state) {
+        keep_every_slot_busy();
+        sprite_now += 16;
+        double t = now_seconds(CLOCK_MONOTONIC);
+        const double t0 = t;
+        const bool keep = bare.size() < kMaxFrames;
+        for (int i = 0; i < kFrameStepCount; ++i) {
+#ifdef KORVESSA_COUNT_ALLOCS
+            counting = true;
+#endif
+            kFrameSteps[i].run();
+#ifdef KORVESSA_COUNT_ALLOCS
+            counting = false;
+#endif
+            const double after = now_seconds(CLOCK_MONOTONIC);
+            if (keep) {
+                times[i].push_back(after - t);
+            }
+            t = after;
+        }
+        one_bare_frame();
+        const double t2 = now_seconds(CLOCK_MONOTONIC);
+        if (keep) {
+            bare.push_back(t2 - t);
+            if (t2 > t) {
+                pair_ratios.push_back((t - t0) / (t2 - t));
+            }
+        }
+        state.SetIterationTime(t - t0);
+        ++frames;
+    }
+    if (!full_load_held()) {
+        state.SkipWithError("the flight frame put part of its load away");
+        return;
+    }
+    const double bare_median = median_of(bare);
+    state.counters["present_us"] = 1e6 * bare_median;
+    // The whole frame as BM_FlightFrameVsPresent measures it, the clock reads included.
+    state.counters["stepped_frame_vs_present"] = median_of(pair_ratios);
+    for (int i = 0; i < kFrameStepCount; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "s%02d_%s", i + 1, kFrameSteps[i].name);
+        const std::string base = name;
+        const double step = median_of(times[i]);
+        state.counters[base + "_us"] = 1e6 * step;
+        state.counters[base + "_vs_present"] = bare_median > 0 ? step / bare_median : 0.0;
+    }
+    report_allocations(state, frames * 2, warm);
+}
+
 void BM_FlightFrameFullLoad(benchmark::State& state) {
     const long warm = warm_up();
     long frames = 0;
@@ -340,6 +412,7 @@ void BM_ClearAndPresent(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_FlightFrameVsPresent)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlightFrameSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlightFrameFullLoad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMicrosecond);
 

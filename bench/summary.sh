@@ -5,7 +5,7 @@
 #   frame_vs_present_ratio: R   a flight frame at full load over a frame that only clears and
 #                               flips, the two in turns in the same run: the median over the
 #                               pairs, median of five runs (bench_flight_frame; target at
-#                               most 1.3)
+#                               most 1.25)
 #   allocations_per_frame: N    heap allocations per flight frame after start-up, over the
 #                               committed demo (bench_demo_allocations; target 0)
 #   mixer_realtime_factor: F    64 voices mixed, multiples of real time, one core
@@ -17,6 +17,9 @@
 #   own_memory_mb: M            the game's own memory: its peak resident memory while it flies
 #                               the committed demo, less the bare program's, on the same X
 #                               display, in MB (bench_startup; target at most 20)
+#
+# Above them, among other lines, the flight frame step by step: each of its twenty steps' median
+# time and its share of the clear-and-present frame (bench_flight_frame's BM_FlightFrameSteps).
 #
 # The last two are measured on an X display because that is where a player meets them. The one
 # in DISPLAY is used when it answers; otherwise an Xvfb of our own is started for the run (and
@@ -91,6 +94,7 @@ frame_ratio="n/a"
 if [ "$have_flight_frame" = 1 ]; then
   echo "flight frame (load average $(load)):"
   csv=$("$bench_dir/bench_flight_frame" --benchmark_format=csv --benchmark_repetitions=5 \
+          --benchmark_filter='^BM_(FlightFrameVsPresent|FlightFrameFullLoad|ClearAndPresent)(/|$)' \
           --benchmark_report_aggregates_only=true 2>/dev/null || true)
   r=$(printf '%s\n' "$csv" | awk -F, '
       { gsub(/"/, "") }
@@ -123,6 +127,27 @@ if [ "$have_flight_frame" = 1 ]; then
                "median of the pairs on the processor clock %.3f\n",
                $(idx["frame_us"]), $(idx["present_us"]), $(idx["frame_cpu_us"]),
                $(idx["present_cpu_us"]), $(idx["frame_vs_present_cpu_ratio"])
+        exit
+      }'
+  # The frame step by step (BM_FlightFrameSteps): each step's median time and its share of the
+  # bare frame, in the units of the ratio, so that a frame that grew names the step that did.
+  steps=$("$bench_dir/bench_flight_frame" --benchmark_format=csv \
+            --benchmark_filter='^BM_FlightFrameSteps(/|$)' 2>/dev/null || true)
+  printf '%s\n' "$steps" | awk -F, '
+      { gsub(/"/, "") }
+      $1 == "name" { for (i = 1; i <= NF; i++) idx[$i] = i; n = NF; next }
+      $1 ~ /^BM_FlightFrameSteps/ && ("present_us" in idx) {
+        printf "flight frame step by step (median us, share of a clear-and-present frame of " \
+               "%.0f us; the whole stepped frame %.3f of it):\n", $(idx["present_us"]),
+               $(idx["stepped_frame_vs_present"])
+        for (i = 1; i <= n; i++) {
+          for (name in idx) {
+            if (idx[name] == i && name ~ /^s[0-9][0-9]_.*_us$/) {
+              step = substr(name, 1, length(name) - 3)
+              printf "  %-22s %8.1f  %.3f\n", step, $(idx[name]), $(idx[step "_vs_present"])
+            }
+          }
+        }
         exit
       }'
   if [ -n "$r" ]; then

@@ -24,20 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             SDL_BlitSurface(image, nullptr, screen, &at);
         }
     }
-    for (int i = 0; base->mAnim && i < base->mNumframes; ++i) {
-        if (base->mAnim[i].image) {
-            SDL_FreeSurface(base->mAnim[i].image);
-        }
-        // Frames that show the same picture share their stretches: each is let go once.
-        bool shared = false;
-        for (int j = 0; j < i; ++j) {
-            shared = shared || base->mAnim[j].runs == base->mAnim[i].runs;
-        }
-        if (!shared) {
-            delete base->mAnim[i].runs;
-        }
-    }
-    delete[] base->mAnim;
+    base->release();
     delete base;
     return 0;
 }

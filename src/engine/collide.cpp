@@ -6,17 +6,19 @@
 
 int Sprite_Collide(CSprite& s1, CSprite& s2) {
     // A sprite without a first frame (its pictures never loaded) has no box and hits nothing.
-    if (s1.getw() <= 0 || s1.geth() <= 0 || s2.getw() <= 0 || s2.geth() <= 0) {
+    // Each size is asked for once: the hit tests of a full frame make some two hundred calls.
+    const int w1 = s1.getw(), h1 = s1.geth(), w2 = s2.getw(), h2 = s2.geth();
+    if (w1 <= 0 || h1 <= 0 || w2 <= 0 || h2 <= 0) {
         return 0;
     }
     float s1_x1 = s1.getx();
-    float s1_x2 = s1.getx() + s1.getw();
+    float s1_x2 = s1.getx() + w1;
     float s1_y1 = s1.gety();
-    float s1_y2 = s1.gety() + s1.geth();
+    float s1_y2 = s1.gety() + h1;
     float s2_x1 = s2.getx();
-    float s2_x2 = s2.getx() + s2.getw();
+    float s2_x2 = s2.getx() + w2;
     float s2_y1 = s2.gety();
-    float s2_y2 = s2.gety() + s2.geth();
+    float s2_y2 = s2.gety() + h2;
 
     // Strict comparisons: boxes that only touch do not collide.
     bool left_in = s2_x1 < s1_x1 && s1_x1 < s2_x2;

@@ -177,3 +177,28 @@ void CSpriteBase::draw_frame(int nr, SDL_Surface* dst, long long x, long long y)
     // A target the stretches cannot write: SDL draws the picture made whole.
     blit_at(frame.runs->picture(), nullptr, dst, x, y);
 }
+
+void CSpriteBase::release() {
+    for (int i = 0; mAnim && i < mNumframes; ++i) {
+        CSpriteFrame& frame = mAnim[i];
+        if (frame.image) {
+            SDL_FreeSurface(frame.image);
+        }
+        // Only frames held as stretches alone share theirs, and only with earlier frames: the
+        // stretches go with the last frame that holds them.
+        bool held_later = false;
+        for (int j = i + 1; frame.runs && j < mNumframes && !held_later; ++j) {
+            held_later = mAnim[j].runs == frame.runs;
+        }
+        if (!held_later) {
+            delete frame.runs;
+        }
+        frame = CSpriteFrame{};
+    }
+    delete[] mAnim;
+    mAnim = nullptr;
+    mBuilt = 0;
+    mNumframes = 0;
+    mW = 0;
+    mH = 0;
+}

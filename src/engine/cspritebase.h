@@ -42,6 +42,12 @@ class CSpriteBase {
     // for a frame without a picture.
     void draw_frame(int nr, SDL_Surface* dst, long long x, long long y) const;
 
+    // Lets go of every picture of the set and of the frame list: each frame's surface, and its
+    // stretches once however many frames share them. The set is then unbuilt and empty, as
+    // before init; a sprite that still shows it must not be drawn again. The game keeps its
+    // sets for the whole run; this is for whoever loads sets again and again.
+    void release();
+
     CSpriteFrame* mAnim;
     int mBuilt;
     int mNumframes;

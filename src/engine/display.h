@@ -19,3 +19,10 @@ void set_presented_hook(PresentedHook hook); // null: none
 
 // Shows what was drawn on `screen` (SDL_Flip), after the present hook has seen it.
 void present_frame();
+
+// Fills the clip rectangle of `s` with `colour`, a pixel value of its format: the same pixels as
+// SDL_FillRect(s, nullptr, colour). SDL's fill writes past the processor's caches, so whatever is
+// drawn next over the filled picture, and the flip that reads it all, must fetch it back from
+// main memory; this one leaves it in the cache. Surfaces of other than four bytes a pixel, and
+// those that must be locked, are filled by SDL.
+void fill_surface(SDL_Surface* s, Uint32 colour);

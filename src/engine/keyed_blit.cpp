@@ -49,6 +49,45 @@ int run_end(const Uint32* row, int x, int w, Uint32 key, bool in_key) {
     return x;
 }
 
+// Copies `n` pixels. Most stretches are short (a smoke plume's rows hold ten pixels or so, a
+// cockpit frame's sides a few dozen), where calling memcpy costs more than the copy itself:
+// those go in 16-byte blocks, the last one laid over the one before it so that no pixel is
+// copied one by one. Long ones go to memcpy.
+inline void copy_pixels(Uint32* dst, const Uint32* src, size_t n) {
+#ifdef __SSE2__
+    if (n >= 4 && n <= 16) {
+        // Two blocks from the front and two from the back, overlapping as they must.
+        const size_t back = n > 8 ? n - 8 : 0;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + (n > 8 ? 4 : 0)));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + back));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (n > 8 ? 4 : 0)), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + back), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), d);
+        return;
+    }
+    if (n > 16 && n <= 64) {
+        const size_t last = n - 4;
+        for (size_t i = 0; i < last; i += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + last),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + last)));
+        return;
+    }
+#endif
+    if (n > 3) {
+        std::memcpy(dst, src, n * 4);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        dst[i] = src[i];
+    }
+}
+
 const Uint32* row_of(const SDL_Surface* s, int y) {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                            static_cast<size_t>(y) * s->pitch);
@@ -203,6 +242,20 @@ bool KeyRuns::draw_on(SDL_Surface* dst, long long x, long long y) const {
     if (x0 >= x1 || y0 >= y1) {
         return true;
     }
+    const Uint32* drawn = drawn_.data();
+    if (x0 == px && x1 == px + w_) {
+        // Every column on the target: each stretch is copied whole, without a look at its ends.
+        for (long long ty = y0; ty < y1; ++ty) {
+            const int sy = static_cast<int>(ty - py);
+            Uint32* dst_row = const_cast<Uint32*>(row_of(dst, static_cast<int>(ty))) + px;
+            const Run* run = runs_.data() + row_start_[sy];
+            const Run* end = runs_.data() + row_start_[sy + 1];
+            for (; run != end; ++run) {
+                copy_pixels(dst_row + run->x, drawn + run->at, run->len);
+            }
+        }
+        return true;
+    }
     // The visible columns in the picture's own coordinates.
     const long long from = x0 - px, to = x1 - px;
     for (long long ty = y0; ty < y1; ++ty) {
@@ -217,8 +270,8 @@ bool KeyRuns::draw_on(SDL_Surface* dst, long long x, long long y) const {
                 continue;
             }
             // a + px >= x0 >= 0: the stretch lies on the target.
-            std::memcpy(dst_row + (a + px), drawn_.data() + run->at + (a - run->x),
-                        static_cast<size_t>(b - a) * 4);
+            copy_pixels(dst_row + (a + px), drawn + run->at + (a - run->x),
+                        static_cast<size_t>(b - a));
         }
     }
     return true;

@@ -9,6 +9,7 @@
 #include "flight/weapons.h"
 #include "game/game_state.h"
 #include "game/sound.h"
+#include "engine/display.h"
 #include "platform/ticks.h"
 
 #include <cstdlib>
@@ -30,7 +31,7 @@ void pause_for_frameskip() {
 
 void clear_screen() {
     if (screen) {
-        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        fill_surface(screen, SDL_MapRGB(screen->format, 0, 0, 0));
     }
 }
 
@@ -54,42 +55,60 @@ void draw_damage() {
     }
 }
 
-} // namespace
-
-void DrawScene() {
-    // 1: the cockpit frame pushes the ship back; 2: the pause; 3: the music keys' lock.
-    check_hcol();
-    pause_for_frameskip();
-    mod_mcf();
-    // 4, 5, 6
-    clear_screen();
-    reseed();
-    cannon_reload_step();
-    // 7: both star layers fall; the far one is drawn, the bottom layer of the picture.
-    star_fall_step();
-    // 8: casings, then smoke, under the ship.
+// 8: casings, then smoke, under the ship.
+void brass_and_smoke() {
     update_cannon_brass();
     update_smoke();
-    // 9, 10, 11: the ship, its damage, and the close stars over them.
-    draw_ship();
-    draw_damage();
-    draw_close_stars();
-    // 12
-    cannon_echo_step();
-    // 13: only the first three enemy records fly; the fourth is spare.
+}
+
+// 13: only the first three enemy records fly; the fourth is spare.
+void fly_enemies() {
     tenemy[0].update();
     tenemy[1].update();
     tenemy[2].update();
-    // 14: hits, then the enemies that come back.
+}
+
+// 14: hits, then the enemies that come back.
+void hits_and_waves() {
     check_enemy();
     add_enemy();
+}
+
+} // namespace
+
+// The order of the steps is the layering of the picture, from the far stars at the bottom to the
+// HUD on top.
+const FrameStep kFrameSteps[kFrameStepCount] = {
+    // 1: the cockpit frame pushes the ship back; 2: the pause; 3: the music keys' lock.
+    {"limits", check_hcol},
+    {"pause", pause_for_frameskip},
+    {"music_lock", mod_mcf},
+    {"clear", clear_screen},
+    {"reseed", reseed},
+    {"cannon_reload", cannon_reload_step},
+    // 7: both star layers fall; the far one is drawn, the bottom layer of the picture.
+    {"far_stars", star_fall_step},
+    {"brass_and_smoke", brass_and_smoke},
+    // 9, 10, 11: the ship, its damage, and the close stars over them.
+    {"ship", draw_ship},
+    {"damage", draw_damage},
+    {"close_stars", draw_close_stars},
+    {"echoes", cannon_echo_step},
+    {"enemies", fly_enemies},
+    {"hits_and_waves", hits_and_waves},
     // 15: the play field holds the ship; the shots fly and leave. 16: shots over the enemies.
-    move_shots_step();
-    draw_shots_step();
+    {"shot_flight", move_shots_step},
+    {"shots", draw_shots_step},
     // 17: the Sonica's blast over the shots; 18: the reloads of the end of the frame.
-    sonica_effect_step();
-    other_reloads_step();
+    {"sonica", sonica_effect_step},
+    {"reloads", other_reloads_step},
     // 19: the HUD over everything; 20: the finished picture is shown.
-    Draw_Hud();
-    present_frame();
+    {"hud", Draw_Hud},
+    {"present", present_frame},
+};
+
+void DrawScene() {
+    for (const FrameStep& step : kFrameSteps) {
+        step.run();
+    }
 }

@@ -63,6 +63,10 @@ struct Placement {
     bool clip; // the target clipped to a rectangle inside it
 };
 
+void PrintTo(const Placement& p, std::ostream* os) {
+    *os << p.name;
+}
+
 struct Case {
     Placement place;
     bool stray_bits;
@@ -122,6 +126,73 @@ std::vector<Case> all_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, KeyedBlit, ::testing::ValuesIn(all_cases()), case_name);
+
+// Stretches of every length the copy treats apart: one to three pixels, four, the lengths
+// around each multiple of four, the longest copied in blocks (64) and the shortest handed on
+// whole (65), and long ones; one or two in a row, at every offset within four pixels. Drawn
+// wholly on the target, over its left edge and inside a clip rectangle, they leave what SDL
+// leaves.
+class StretchLengths : public EngineTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(StretchLengths, LeaveTheSamePixelsAsSdl) {
+    const int kLengths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  12,  13, 15,
+                            16, 17, 31, 32, 33, 63, 64, 65, 66, 100, 129};
+    const int n = static_cast<int>(sizeof kLengths / sizeof kLengths[0]);
+    constexpr int kW = 280;
+    SDL_PixelFormat* f = display->format;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, kW, 2 * n, 32, f->Rmask, f->Gmask, f->Bmask, 0);
+    for (int y = 0; y < 2 * n; ++y) {
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < kW; ++x) {
+            row[x] = kKey;
+        }
+        // Row 2i: stretch i alone; row 2i + 1: stretch i and the next one, two pixels apart.
+        const int i = y / 2;
+        int at = 1 + y % 4;
+        for (int k = 0; k < (y % 2 ? 2 : 1); ++k) {
+            const int len = kLengths[(i + k) % n];
+            for (int x = at; x < at + len; ++x) {
+                row[x] = static_cast<Uint32>(0x010203 * (x + 1) + y * 0x100) & 0xffffff;
+            }
+            at += len + 2;
+        }
+    }
+    SDL_SetColorKey(picture, SDL_SRCCOLORKEY, kKey);
+    std::unique_ptr<KeyRuns> runs(KeyRuns::make(picture));
+    ASSERT_NE(runs, nullptr);
+    const Placement& p = GetParam();
+    SDL_Surface* by_sdl =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 2 * n + 4, 32, f->Rmask, f->Gmask, f->Bmask, 0);
+    SDL_Surface* by_runs =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 2 * n + 4, 32, f->Rmask, f->Gmask, f->Bmask, 0);
+    SDL_FillRect(by_sdl, nullptr, 0x203040);
+    SDL_FillRect(by_runs, nullptr, 0x203040);
+    if (p.clip) {
+        SDL_Rect clip = {37, 3, 150, static_cast<Uint16>(2 * n - 4)};
+        SDL_SetClipRect(by_sdl, &clip);
+        SDL_SetClipRect(by_runs, &clip);
+    }
+    blit_at(picture, nullptr, by_sdl, p.x, p.y);
+    EXPECT_TRUE(runs->draw(picture, by_runs, p.x, p.y));
+    EXPECT_TRUE(same_pixels(by_sdl, by_runs));
+    SDL_FreeSurface(by_sdl);
+    SDL_FreeSurface(by_runs);
+    SDL_FreeSurface(picture);
+}
+
+const Placement kLengthPlacements[] = {
+    {"WhollyOnTheTarget", 7, 2, false},
+    {"OverTheLeftEdge", -3, 1, false},
+    {"OverTheRightEdge", 150, 0, false},
+    {"Clipped", 5, 2, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Placements, StretchLengths, ::testing::ValuesIn(kLengthPlacements),
+                         [](const ::testing::TestParamInfo<Placement>& info) {
+                             return std::string(info.param.name);
+                         });
 
 using KeyedBlitLimits = EngineTest;
 

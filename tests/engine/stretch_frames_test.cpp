@@ -338,3 +338,55 @@ TEST_F(StretchFramesLimits, TheSameStretchesElsewhereInTheFrameAreNotShared) {
     }
     EXPECT_EQ(base.mAnim[count].runs, base.mAnim[0].runs);
 }
+
+// Letting go of a set frees every frame's surface and every set of stretches once, shared ones
+// included (the sanitizer build sees a second delete), and leaves the set empty, to be loaded
+// again.
+TEST_F(StretchFramesLimits, ReleasingASetLetsGoOfSharedStretchesOnce) {
+    dir.write("set/info", "");
+    const std::vector<Rgb> a = pattern(6, 5);
+    write_bgr24(dir.path() + "/set/a.bmp", 6, 5, false, a);
+    write_bgr24(dir.path() + "/set/b.bmp", 3, 4, false, pattern(3, 4));
+    // a, b, a again, a surface of its own, a: the first picture's stretches held three times.
+    dir.write("set/info", "FILES: 5\na.bmp 10 255 0 255\nb.bmp 10 255 0 255\n"
+                          "a.bmp 10 255 0 255\nb.bmp 10 -1 0 0\na.bmp 10 255 0 255\n");
+    CSpriteBase base{};
+    ASSERT_EQ(base.init("set"), 0);
+    ASSERT_EQ(base.mAnim[2].runs, base.mAnim[0].runs);
+    ASSERT_EQ(base.mAnim[4].runs, base.mAnim[0].runs);
+    ASSERT_NE(base.mAnim[3].image, nullptr);
+    // Each picture is held once more here, so that its count shows whether the set let go of
+    // it: the surface of its own, and the pictures made whole, which go with their stretches.
+    SDL_Surface* held[] = {base.mAnim[3].image, base.frame_image(0), base.frame_image(1)};
+    for (SDL_Surface* s : held) {
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->refcount, 1);
+        ++s->refcount;
+    }
+    base.release();
+    for (SDL_Surface* s : held) {
+        EXPECT_EQ(s->refcount, 1) << "let go of once by the set";
+        SDL_FreeSurface(s);
+    }
+    EXPECT_EQ(base.mAnim, nullptr);
+    EXPECT_EQ(base.mBuilt, 0);
+    EXPECT_EQ(base.mNumframes, 0);
+    EXPECT_EQ(base.mW, 0);
+    EXPECT_EQ(base.mH, 0);
+    EXPECT_EQ(base.frame_image(0), nullptr);
+    int w = -1, h = -1;
+    EXPECT_FALSE(base.frame_size(0, &w, &h));
+    SDL_Surface* t = target(8, 8, kBlue);
+    base.draw_frame(0, t, 0, 0);
+    EXPECT_EQ(pixel(t, 1, 0), kBlue) << "a released set draws nothing";
+    base.release(); // twice is harmless
+
+    // Loaded again, it is the set it was, sized by its first frame afresh.
+    dir.write("set/info", "FILES: 2\nb.bmp 10 255 0 255\nb.bmp 10 255 0 255\n");
+    ASSERT_EQ(base.init("set"), 0);
+    EXPECT_EQ(base.mNumframes, 2);
+    EXPECT_EQ(base.mW, 3);
+    EXPECT_EQ(base.mH, 4);
+    EXPECT_EQ(base.mAnim[1].runs, base.mAnim[0].runs);
+    base.release();
+}
