@@ -60,25 +60,55 @@ struct Sdl2 {
     }
 };
 
-TEST(VirtualPad, DrivesAFlightFrameThroughSDL) {
-    Sdl2 sdl2;
-    if (!sdl2.load()) {
-        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
+// Each case: SDL 2 found (or the case skipped), a working directory of its own with the options
+// the cases share, and the virtual pads it attaches.
+class VirtualPad : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!sdl2.load()) {
+            GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
+        }
+        // The dummy display never has the keyboard's focus, and SDL 2 ignores a pad's pushes in
+        // a program without it unless told otherwise.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
     }
-    // The dummy display never has the keyboard's focus, and SDL 2 ignores a pad's pushes in a
-    // program without it unless told otherwise.
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    const int device = sdl2.attach_virtual(0, 4, 10, 1);
-    ASSERT_GE(device, 0) << sdl2.error();
-    void* handle = sdl2.open(device);
-    ASSERT_NE(handle, nullptr) << sdl2.error();
 
+    // A virtual joystick attached and opened through SDL 2; null (and the case failed) when SDL 2
+    // refuses. `device` receives its index, for pulling it out again.
+    void* attach(int axes, int buttons, int hats, int* device = nullptr) {
+        const int index = sdl2.attach_virtual(0, axes, buttons, hats);
+        if (device) {
+            *device = index;
+        }
+        if (index < 0) {
+            ADD_FAILURE() << "attach: " << sdl2.error();
+            return nullptr;
+        }
+        void* handle = sdl2.open(index);
+        if (!handle) {
+            ADD_FAILURE() << "open: " << sdl2.error();
+        }
+        return handle;
+    }
+
+    void start_game() {
+        char name[] = "korvessa";
+        char* argv[] = {name, nullptr};
+        start_up(1, argv);
+    }
+
+    Sdl2 sdl2;
     TempDir dir;
-    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
+};
+
+TEST_F(VirtualPad, DrivesAFlightFrameThroughSDL) {
+    int device = -1;
+    void* handle = attach(4, 10, 1, &device);
+    ASSERT_NE(handle, nullptr);
+
     dir.write("speed.ini", "4 5 6 7\n");
-    char name[] = "korvessa";
-    char* argv[] = {name, nullptr};
-    start_up(1, argv);
+    start_game();
     ASSERT_EQ(SDL_NumJoysticks(), 1) << "SDL 1.2 does not see the virtual pad";
     ASSERT_EQ(reg_move_right, 7);
 
@@ -109,21 +139,10 @@ TEST(VirtualPad, DrivesAFlightFrameThroughSDL) {
 }
 
 // Start in flight is F2: the flight frame is not drawn and the menu is asked for.
-TEST(VirtualPad, StartAsksForTheMenu) {
-    Sdl2 sdl2;
-    if (!sdl2.load()) {
-        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
-    }
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    const int device = sdl2.attach_virtual(0, 2, 10, 0);
-    ASSERT_GE(device, 0) << sdl2.error();
-    void* handle = sdl2.open(device);
-    ASSERT_NE(handle, nullptr) << sdl2.error();
-    TempDir dir;
-    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
-    char name[] = "korvessa";
-    char* argv[] = {name, nullptr};
-    start_up(1, argv);
+TEST_F(VirtualPad, StartAsksForTheMenu) {
+    void* handle = attach(2, 10, 0);
+    ASSERT_NE(handle, nullptr);
+    start_game();
     EXPECT_FALSE(run_flight_frame());
     ASSERT_EQ(sdl2.set_button(handle, 7, 1), 0) << sdl2.error();
     EXPECT_TRUE(run_flight_frame());
@@ -141,26 +160,15 @@ const Uint8* input_frame(PadScreen screen) {
 // SDL 1.2 counts its joysticks only when its joystick part starts. A pad plugged in after the
 // start-up is found on the menu, where the joysticks are looked for again every two seconds or
 // so; never in flight, where the look could cost a frame.
-TEST(VirtualPad, APadPluggedInLaterIsTakenUpOnTheMenuOnly) {
-    Sdl2 sdl2;
-    if (!sdl2.load()) {
-        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
-    }
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+TEST_F(VirtualPad, APadPluggedInLaterIsTakenUpOnTheMenuOnly) {
     // SDL 2's joystick part kept running by the test, as a desktop keeps its devices: otherwise
     // the look closes it, and with it every virtual pad.
     ASSERT_EQ(sdl2.init_subsystem(SDL_INIT_JOYSTICK), 0) << sdl2.error();
-    TempDir dir;
-    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
-    char name[] = "korvessa";
-    char* argv[] = {name, nullptr};
-    start_up(1, argv);
+    start_game();
     ASSERT_EQ(SDL_NumJoysticks(), 0);
 
-    const int device = sdl2.attach_virtual(0, 2, 10, 0);
-    ASSERT_GE(device, 0) << sdl2.error();
-    void* handle = sdl2.open(device);
-    ASSERT_NE(handle, nullptr) << sdl2.error();
+    void* handle = attach(2, 10, 0);
+    ASSERT_NE(handle, nullptr);
     ASSERT_EQ(sdl2.set_button(handle, 0, 1), 0) << sdl2.error();
 
     for (int f = 0; f < 300; ++f) {
@@ -187,23 +195,12 @@ TEST(VirtualPad, APadPluggedInLaterIsTakenUpOnTheMenuOnly) {
 // closed, nor SDL's joystick part restarted, however long it rests. SDL 2's joystick part is not
 // kept running by the test: a restart would close it, and with it the virtual pad, which must
 // still answer after the wait.
-TEST(VirtualPad, APadAtRestOnTheMenuIsOpenedOnceAndNeverClosed) {
-    Sdl2 sdl2;
-    if (!sdl2.load()) {
-        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
-    }
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    const int device = sdl2.attach_virtual(0, 2, 10, 1);
-    ASSERT_GE(device, 0) << sdl2.error();
-    void* handle = sdl2.open(device);
-    ASSERT_NE(handle, nullptr) << sdl2.error();
-    TempDir dir;
-    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
-    char name[] = "korvessa";
-    char* argv[] = {name, nullptr};
+TEST_F(VirtualPad, APadAtRestOnTheMenuIsOpenedOnceAndNeverClosed) {
+    void* handle = attach(2, 10, 1);
+    ASSERT_NE(handle, nullptr);
     const PadDeviceCounts before = pad_device_counts();
     unsetenv("SDL_JOYSTICK_HIDAPI");
-    start_up(1, argv);
+    start_game();
     // SDL 2 was asked to leave pads to Linux's driver.
     ASSERT_NE(std::getenv("SDL_JOYSTICK_HIDAPI"), nullptr);
     EXPECT_STREQ(std::getenv("SDL_JOYSTICK_HIDAPI"), "0");
@@ -235,23 +232,12 @@ Uint8* keys_and_enter() {
 // A device plugged in before the start whose axis 1 rests at its far end (a pedal, a throttle):
 // it walks no cursor, so the keyboard's Enter on New game starts the game, and in flight it holds
 // nothing either.
-TEST(VirtualPad, AnAxisRestingAtItsEndLeavesTheGameToTheKeyboard) {
-    Sdl2 sdl2;
-    if (!sdl2.load()) {
-        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
-    }
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    const int device = sdl2.attach_virtual(0, 3, 4, 1);
-    ASSERT_GE(device, 0) << sdl2.error();
-    void* handle = sdl2.open(device);
-    ASSERT_NE(handle, nullptr) << sdl2.error();
+TEST_F(VirtualPad, AnAxisRestingAtItsEndLeavesTheGameToTheKeyboard) {
+    void* handle = attach(3, 4, 1);
+    ASSERT_NE(handle, nullptr);
     ASSERT_EQ(sdl2.set_axis(handle, 1, 32767), 0) << sdl2.error();
-    TempDir dir;
-    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
     dir.write("speed.ini", "4 5 6 7\n");
-    char name[] = "korvessa";
-    char* argv[] = {name, nullptr};
-    start_up(1, argv);
+    start_game();
     ASSERT_EQ(SDL_NumJoysticks(), 1);
 
     menu_frames = 0;
@@ -285,25 +271,14 @@ TEST(VirtualPad, AnAxisRestingAtItsEndLeavesTheGameToTheKeyboard) {
 
 // The start-up reads Gamepad.ini and the game then plays with it: the stick on the axes the file
 // names, a button with the key the file gives it.
-TEST(VirtualPad, TheGameMovesAsGamepadIniSays) {
-    Sdl2 sdl2;
-    if (!sdl2.load()) {
-        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
-    }
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    const int device = sdl2.attach_virtual(0, 4, 12, 1);
-    ASSERT_GE(device, 0) << sdl2.error();
-    void* handle = sdl2.open(device);
-    ASSERT_NE(handle, nullptr) << sdl2.error();
-    TempDir dir;
-    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
+TEST_F(VirtualPad, TheGameMovesAsGamepadIniSays) {
+    void* handle = attach(4, 12, 1);
+    ASSERT_NE(handle, nullptr);
     dir.write("speed.ini", "4 5 6 7\n");
     dir.write("Gamepad.ini", "Stick across axis 2\nStick down axis 3\nDead zone 8000\n"
                              "Full push 32768\nButton 9 menu none flight 4\n"
                              "Button 3 menu none flight none\n");
-    char name[] = "korvessa";
-    char* argv[] = {name, nullptr};
-    start_up(1, argv);
+    start_game();
     ASSERT_EQ(reg_move_down, 5);
     EXPECT_FALSE(run_flight_frame());
     const float x0 = x, y0 = y;
@@ -327,25 +302,12 @@ TEST(VirtualPad, TheGameMovesAsGamepadIniSays) {
 }
 
 // Only the first joystick is the pad: a second one's buttons choose no weapon and fire nothing.
-TEST(VirtualPad, ASecondJoysticksButtonsAreNotThePads) {
-    Sdl2 sdl2;
-    if (!sdl2.load()) {
-        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
-    }
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    const int first = sdl2.attach_virtual(0, 2, 10, 1);
-    ASSERT_GE(first, 0) << sdl2.error();
-    void* pad = sdl2.open(first);
-    ASSERT_NE(pad, nullptr) << sdl2.error();
-    const int second = sdl2.attach_virtual(0, 2, 10, 1);
-    ASSERT_GE(second, 0) << sdl2.error();
-    void* other = sdl2.open(second);
-    ASSERT_NE(other, nullptr) << sdl2.error();
-    TempDir dir;
-    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
-    char name[] = "korvessa";
-    char* argv[] = {name, nullptr};
-    start_up(1, argv);
+TEST_F(VirtualPad, ASecondJoysticksButtonsAreNotThePads) {
+    void* pad = attach(2, 10, 1);
+    ASSERT_NE(pad, nullptr);
+    void* other = attach(2, 10, 1);
+    ASSERT_NE(other, nullptr);
+    start_game();
     ASSERT_EQ(SDL_NumJoysticks(), 2);
     // The second is opened as well, so SDL 1.2 sends its events too.
     SDL_Joystick* second_joystick = SDL_JoystickOpen(1);
@@ -367,12 +329,7 @@ TEST(VirtualPad, ASecondJoysticksButtonsAreNotThePads) {
 // A PlayStation 4 pad as Linux's driver numbers it (cross 0, circle 1, triangle 2, square 3, L1 4,
 // R1 5, L2 6, R2 7, Share 8, Options 9): told by its name, its buttons play where the table puts
 // them, the Xbox pad's places.
-TEST(VirtualPad, APlayStationPadPlaysAsTheTableSays) {
-    Sdl2 sdl2;
-    if (!sdl2.load()) {
-        GTEST_SKIP() << "no SDL 2 library with virtual joysticks under SDL 1.2 here";
-    }
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+TEST_F(VirtualPad, APlayStationPadPlaysAsTheTableSays) {
     Sdl2::Description d;
     d.axes = 6;
     d.buttons = 13;
@@ -384,11 +341,7 @@ TEST(VirtualPad, APlayStationPadPlaysAsTheTableSays) {
     ASSERT_GE(device, 0) << sdl2.error();
     void* handle = sdl2.open(device);
     ASSERT_NE(handle, nullptr) << sdl2.error();
-    TempDir dir;
-    dir.write("Options.ini", "Frame delay 0\nBushwhacker 1\nHydra 2\nSonica 3\n");
-    char name[] = "korvessa";
-    char* argv[] = {name, nullptr};
-    start_up(1, argv);
+    start_game();
     ASSERT_STREQ(SDL_JoystickName(0), "PS4 Controller");
     EXPECT_FALSE(run_flight_frame());
 
