@@ -7,6 +7,7 @@
 #include "demo/format.h"
 #include "app/startup.h"
 #include "platform/joystick.h"
+#include "recording_child.h"
 #include "support/support.h"
 
 #include <gtest/gtest.h>
@@ -107,41 +108,6 @@ bool scripted_keyboard(PadState* s) {
 }
 const PadSource kScriptedKeyboard = {scripted_keyboard};
 
-// The game, in a child process of its own (it keeps its state in globals), recording.
-int record_with_the_keys(const std::string& dir) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(60); // a game that never reaches Quit ends here, not in a hung test
-        if (chdir(dir.c_str()) != 0) {
-            _exit(20);
-        }
-        set_pad_source(&kScriptedKeyboard);
-        DemoOptions options;
-        options.record = "run.kvd";
-        options.hashes = "recorded.txt";
-        std::string error;
-        if (!demo_install(options, &error)) {
-            _exit(21);
-        }
-        char name[] = "korvessa";
-        char* argv[] = {name, nullptr};
-        start_up(1, argv);
-        demo_begin();
-        run_game();
-        _exit(demo_finish());
-    }
-    int wstatus = 0;
-    if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 100 + WTERMSIG(wstatus);
-}
-
-std::vector<uint16_t> keys_of(const Demo& demo, size_t frame) {
-    const DemoFrame& f = demo.frames[frame];
-    return std::vector<uint16_t>(demo.keys.begin() + f.keys_begin, demo.keys.begin() + f.keys_end);
-}
-
 TEST(KeysDemo, RecordedOnOwnKeysPlaysBackWithoutTheFile) {
     if (!have_game_data()) {
         GTEST_SKIP() << "no data tree at " << KORVESSA_GAME_DIR << " (build game_data)";
@@ -149,7 +115,7 @@ TEST(KeysDemo, RecordedOnOwnKeysPlaysBackWithoutTheFile) {
     TempDir dir(false);
     link_game_data(dir);
     dir.write("Keys.ini", kKeysIni);
-    ASSERT_EQ(record_with_the_keys(dir.path()), 0);
+    ASSERT_EQ(record_in_child(dir.path(), &kScriptedKeyboard), 0);
 
     Demo demo;
     std::string error;
