@@ -45,15 +45,10 @@ constexpr GameKey kGameKeys[] = {
 };
 constexpr int kGameKeyCount = sizeof kGameKeys / sizeof kGameKeys[0];
 
-// Keypad names beside SDL's bracketed ones ("[1]", "[+]"), in the pad file's style.
+// Keypad names beside SDL's bracketed ones ("[1]", "[+]"), in the pad file's style: the ones the
+// pad file lacks (its own, Keypad1 to Keypad6 and the plus and minus, are looked up first).
 constexpr GameKey kKeypadNames[] = {
     {"Keypad0", SDLK_KP0},
-    {"Keypad1", SDLK_KP1},
-    {"Keypad2", SDLK_KP2},
-    {"Keypad3", SDLK_KP3},
-    {"Keypad4", SDLK_KP4},
-    {"Keypad5", SDLK_KP5},
-    {"Keypad6", SDLK_KP6},
     {"Keypad7", SDLK_KP7},
     {"Keypad8", SDLK_KP8},
     {"Keypad9", SDLK_KP9},
